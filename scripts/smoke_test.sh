@@ -1,0 +1,3 @@
+#!/usr/bin/env bash
+# Placeholder until the smoke test is written.
+exit 0

@@ -1,0 +1,30 @@
+#pragma once
+// The application: the platform's set-up, the message loop and the display's facts.
+#include <string>
+
+#include "platform/image.h"
+
+namespace plat {
+
+class Window;
+
+class Application {
+public:
+    Application(int& argc, char** argv);
+    ~Application();
+    // Shows the main window and runs the message loop until it is destroyed.
+    int Run(Window& mainWindow);
+};
+
+// Ends the message loop (the main window has been destroyed).
+void QuitMessageLoop();
+
+// How many of the first `count` system palette entries the display returns:
+// 0 on a display without a palette (16 colours, or more than 256).
+int SystemPaletteEntries(int count);
+
+// Icon resources by name (a missing name gives an empty image).
+void RegisterIcon(const std::string& name, const Image& image);
+const Image* FindIcon(const std::string& name);
+
+}  // namespace plat

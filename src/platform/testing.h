@@ -1,0 +1,55 @@
+#pragma once
+// Test seams of the platform: virtual time, scripted message boxes and dialogs,
+// beeps counted, and the display's palette. A Session switches them on for one test.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dialog.h"
+
+namespace plat::testing {
+
+// Everything below holds while a Session lives. At its end the script must be used
+// up (else the test fails with what is left) and every timer is stopped.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+};
+
+// Virtual time: timers fire only when time is advanced, in the order they fall due.
+void AdvanceTime(unsigned milliseconds);
+unsigned long long Now();  // virtual milliseconds since the session began
+// Delivers every pending paint request (the message loop would).
+void PumpPaints();
+
+// Scripted modals, answered in the order they were queued. A box or dialog that
+// comes unexpected, or differs from the next entry, fails the test with its text.
+void ExpectBox(const std::string& text, const std::string& caption, int answer);
+
+struct DialogAction {
+    enum Kind { Type, Check, Press, Escape, Inspect } kind;
+    int id = 0;
+    std::string text;
+    bool checked = false;
+    std::function<void(Dialog&)> inspect;
+};
+DialogAction Type(int id, const std::string& text);
+DialogAction Check(int id, bool checked);
+DialogAction Press(int id);
+DialogAction Escape();
+DialogAction Inspect(std::function<void(Dialog&)> look);  // e.g. read a field as shown
+
+// When the dialog of that template is executed: SetupWindow, then the actions in
+// order; the dialog must have ended by the last one.
+void ExpectDialog(const std::string& templateName, std::vector<DialogAction> actions);
+
+bool ScriptUsedUp();
+std::vector<std::string> ShownModals();  // "box <caption>: <text>" / "dialog <name>", in order
+
+int BeepCount();
+void SetSystemPaletteEntries(int entries);  // what the colour-depth test will see
+
+}  // namespace plat::testing

@@ -1,0 +1,2 @@
+set(RESOURCES_MODEL_SOURCES)
+set(RESOURCES_UI_SOURCES resources.cpp)
