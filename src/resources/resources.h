@@ -1,5 +1,6 @@
 #pragma once
 // The program's resources: the menu, the dialog templates and the icon.
+// Each template is defined in its own file of this folder.
 #include <string>
 
 #include "platform/dialog.h"
@@ -7,10 +8,17 @@
 
 namespace zelt {
 
-const plat::MenuResource& MainMenu();  // MAIN_MENU
-// LOGIN, PW_DIALOG, PWCONF_DIALOG, STARTUP, HELP_ABOUT, COORDIN; the name is
-// looked up without regard to letter case. Unknown names give an empty template.
+const plat::MenuResource& MainMenu();            // MAIN_MENU        (main_menu.cpp)
+const plat::DialogTemplate& LoginTemplate();     // LOGIN            (login_templates.cpp)
+const plat::DialogTemplate& PasswordTemplate();  // PW_DIALOG        (login_templates.cpp)
+const plat::DialogTemplate& PasswordConfirmTemplate();  // PWCONF_DIALOG (login_templates.cpp)
+const plat::DialogTemplate& StartupTemplate();   // STARTUP          (startup_template.cpp)
+const plat::DialogTemplate& AboutTemplate();     // HELP_ABOUT       (about_template.cpp)
+const plat::DialogTemplate& CoordinatesTemplate();  // COORDIN       (coordin_template.cpp)
+
+// Looked up without regard to letter case; an unknown name gives an empty template.
 const plat::DialogTemplate& FindDialogTemplate(const std::string& name);
-void RegisterIcons();  // ICON_2
+
+void RegisterIcons();  // ICON_2, the program's only icon (icons.cpp)
 
 }  // namespace zelt

@@ -1,2 +1,3 @@
+# Every template file of this folder belongs to the UI sources.
+file(GLOB RESOURCES_UI_SOURCES RELATIVE ${CMAKE_CURRENT_LIST_DIR} CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
 set(RESOURCES_MODEL_SOURCES)
-set(RESOURCES_UI_SOURCES resources.cpp)

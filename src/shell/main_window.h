@@ -1,0 +1,65 @@
+#pragma once
+// The main window: the frame of the observatory, the hub that holds the options,
+// the clock and the three panels, and walks through the three states.
+#include <array>
+#include <string>
+
+#include "astro/astro_time.h"
+#include "platform/window.h"
+#include "shell/phot_opts.h"
+
+namespace zelt {
+
+class SkyWindow;
+class TelescopeWindow;
+class PhotoWindow;
+
+enum class MainState : int { LoggedOut = 0, LoggedIn = 1, Started = 2 };
+
+// Menu command numbers of MAIN_MENU.
+enum MainCommand : int {
+    CmLogIn = 101, CmStart = 102, CmQuit = 120,
+    CmHelpOnHelp = 901, CmHelpGettingStarted = 902, CmHelpTakingData = 903, CmHelpUser = 904,
+    CmAbout = 999,
+};
+
+inline constexpr int ClockTimerId = 3;
+inline constexpr unsigned ClockTimerPeriod = 60000;
+inline constexpr const char* MainTitle = "ZELT Exercise - Photoelectric Photometry";
+inline constexpr const char* ProgramVersion = "0.81";
+
+class MainWindow : public plat::Window {
+public:
+    MainWindow();  // loads the options (may end the program before any window exists)
+    ~MainWindow() override;
+
+    // Fields, in the order of their description.
+    std::array<std::string, 4> StudentNames;  // at most 40 characters each
+    std::string CurrentTableNumber;           // at most 4 characters
+    PhotOpts Options;
+    DateTime Clock;
+    SkyWindow* SkyView = nullptr;
+    TelescopeWindow* TelescopePanel = nullptr;
+    PhotoWindow* PhotoPanel = nullptr;
+    bool Is256Colour = false;
+    MainState State = MainState::LoggedOut;
+
+    void LogIn();
+    void Start();
+    void Quit();
+    void ShowHelp(int command);
+    void ShowAbout();
+    void OnClockTick();
+    void DrawStartedScreen(plat::Surface& surface);
+    void FillBackground(plat::Surface& surface);
+    void DrawClock();
+    void StartClock();
+
+    void Paint(plat::Surface& surface) override;
+    void OnCommand(int id) override;
+    void OnTimer(int id) override;
+    void OnChildDestroyed(plat::Window& child) override;
+    void OnDestroy() override;
+};
+
+}  // namespace zelt
