@@ -1,0 +1,244 @@
+#include "astro/angle_text.h"
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+
+#include "core/fixed_text.h"
+
+namespace zelt {
+namespace {
+
+// Number text is always in the "C" notation, whatever locale the windowing layer set.
+locale_t CLocale() {
+    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c;
+}
+
+// The split with a whole part wide enough for any finite value.
+struct WideSplit {
+    Real Whole = 0.0L;  // non-negative integer
+    int Minutes = 0;
+    Real Seconds = 0.0L;
+    int Sign = 1;
+};
+
+WideSplit SplitWide(Real value) {
+    WideSplit s;
+    s.Sign = value < 0.0L ? -1 : 1;
+    s.Whole = std::fabs(Int(value));
+    Real m = std::fabs(Frac(value)) * 60.0L;
+    s.Minutes = Trunc(m);
+    s.Seconds = Frac(m) * 60.0L;
+    return s;
+}
+
+// Whole parts of 360 and more come back below 360 (degrees; hours never get there).
+int WrapWhole(Real whole) {
+    if (!std::isfinite(whole)) return 0;
+    if (whole >= 360.0L) whole = std::fmod(whole, 360.0L);
+    return static_cast<int>(whole);
+}
+
+// The sign and whole part, right-aligned in four characters.
+std::string WholeField(int sign, int whole) {
+    std::string w = (sign < 0 ? "-" : " ") + FormatInt(whole);
+    if (w.size() > 4) w.resize(4);
+    return std::string(4 - w.size(), ' ') + w;
+}
+
+// A rounded part below 60 shown with two whole digits. `text` is FormatFixed of the
+// part; when it reads 60 the part carries (the caller adds one to the next field).
+bool TwoDigitPart(std::string& text, uint8_t decimals) {
+    bool carry = text.size() >= 2 && text.compare(0, 2, "60") == 0 &&
+                 (text.size() == 2 || text[2] == '.');
+    if (carry) text = FormatFixed(0.0L, decimals);
+    if (text.size() == 1 || (text.size() > 1 && text[1] == '.')) text.insert(0, "0");
+    return carry;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The decimal real syntax: leading blanks, one optional "+", "-" or blank, digits,
+// optionally "." and digits (at least one digit in all), optionally an exponent.
+bool IsRealSyntax(std::string_view s) {
+    std::size_t i = 0, n = s.size();
+    while (i < n && s[i] == ' ') ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-' || s[i] == ' ')) ++i;
+    std::size_t digits = 0;
+    while (i < n && IsDigit(s[i])) ++i, ++digits;
+    if (i < n && s[i] == '.') {
+        ++i;
+        while (i < n && IsDigit(s[i])) ++i, ++digits;
+    }
+    if (digits == 0) return false;
+    if (i < n && (s[i] == 'E' || s[i] == 'e')) {
+        ++i;
+        if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+        std::size_t expDigits = 0;
+        while (i < n && IsDigit(s[i])) ++i, ++expDigits;
+        if (expDigits == 0) return false;
+    }
+    return i == n;
+}
+
+// Converts the text as a real; false when it is not valid real text.
+bool ConvertReal(std::string_view text, Real& out) {
+    out = 0.0L;
+    if (text.empty()) return true;
+    std::string s(text);
+    if (s[0] == '.') s.insert(0, "0");
+    if (s.size() >= 2 && s[0] == '-' && s[1] == '.') s.insert(1, "0");
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    if (!IsRealSyntax(s)) return false;
+    char* end = nullptr;
+    Real v = strtold_l(s.c_str(), &end, CLocale());
+    if (end != s.c_str() + s.size()) return false;
+    if (std::isinf(v)) return false;  // beyond the extended range
+    out = v;
+    return true;
+}
+
+// The decimal integer syntax: leading blanks, one optional sign, digits, in 32 bits.
+bool ConvertInt(std::string_view s, int32_t& out) {
+    out = 0;
+    std::size_t i = 0, n = s.size();
+    while (i < n && s[i] == ' ') ++i;
+    bool negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    if (i == n) return false;
+    int64_t v = 0;
+    const int64_t limit = negative ? 2147483648LL : 2147483647LL;
+    for (; i < n; ++i) {
+        if (!IsDigit(s[i])) return false;
+        v = v * 10 + (s[i] - '0');
+        if (v > limit) return false;
+    }
+    out = static_cast<int32_t>(negative ? -v : v);
+    return true;
+}
+
+uint8_t Consumed(std::size_t n) { return static_cast<uint8_t>(n > 255 ? 255 : n); }
+
+// The blank-separated field at the front of the line and what it consumes.
+std::string_view BlankField(std::string_view line, uint8_t& consumed) {
+    line = line.substr(0, MaxText);
+    std::size_t n = 0;
+    while (n < line.size() && line[n] == ' ') ++n;
+    std::string_view rest = line.substr(n);
+    std::size_t blank = rest.find(' ');
+    std::size_t p = blank == std::string_view::npos ? 0 : blank + 1;
+    consumed = Consumed(n + p);
+    return p == 0 ? rest : rest.substr(0, p - 1);
+}
+
+}  // namespace
+
+std::string FormatFixed(Real value, uint8_t decimals) {
+    if (value == 0.0L) value = 0.0L;  // no sign on a negative zero
+    locale_t previous = uselocale(CLocale());
+    char small[64];
+    int n = std::snprintf(small, sizeof small, "%.*Lf", static_cast<int>(decimals), value);
+    std::string text;
+    if (n >= 0 && static_cast<std::size_t>(n) < sizeof small) {
+        text.assign(small, static_cast<std::size_t>(n));
+    } else if (n >= 0) {
+        text.resize(static_cast<std::size_t>(n) + 1);
+        std::snprintf(text.data(), text.size(), "%.*Lf", static_cast<int>(decimals), value);
+        text.resize(static_cast<std::size_t>(n));
+    }
+    uselocale(previous);
+    return Cut(text);
+}
+
+std::string FormatInt(int32_t n) { return std::to_string(n); }
+
+Sexagesimal SplitSexagesimal(Real value) {
+    WideSplit s = SplitWide(value);
+    Sexagesimal rec;
+    rec.Sign = static_cast<int8_t>(s.Sign);
+    rec.Whole = static_cast<int16_t>(s.Whole > 32767.0L ? 32767 : Trunc(s.Whole));
+    rec.Minutes = static_cast<int16_t>(s.Minutes);
+    rec.Seconds = s.Seconds;
+    return rec;
+}
+
+Real JoinSexagesimal(const Sexagesimal& rec) {
+    Real whole = std::fabs(static_cast<Real>(rec.Whole));
+    return (whole + rec.Minutes / 60.0L + rec.Seconds / 3600.0L) * rec.Sign;
+}
+
+std::string FormatSexagesimal(Real value, uint8_t decimals, std::string_view unit1,
+                              std::string_view unit2, std::string_view unit3) {
+    WideSplit s = SplitWide(value);
+    std::string seconds = FormatFixed(s.Seconds, decimals);
+    if (TwoDigitPart(seconds, decimals) && ++s.Minutes == 60) {
+        s.Minutes = 0;
+        s.Whole += 1.0L;
+    }
+    std::string minutes = FormatInt(s.Minutes);
+    if (minutes.size() == 1) minutes.insert(0, "0");
+    std::string text = WholeField(s.Sign, WrapWhole(s.Whole));
+    text.append(unit1).append(minutes).append(unit2).append(seconds).append(unit3);
+    return Cut(text);
+}
+
+std::string FormatWholeMinutes(Real value, uint8_t decimals, std::string_view unit1,
+                               std::string_view unit2) {
+    WideSplit s = SplitWide(value);
+    Real m = s.Minutes + s.Seconds / 60.0L;
+    std::string minutes = FormatFixed(m, decimals);
+    if (TwoDigitPart(minutes, decimals)) s.Whole += 1.0L;
+    std::string text = WholeField(s.Sign, WrapWhole(s.Whole));
+    text.append(unit1).append(minutes).append(unit2);
+    return Cut(text);
+}
+
+bool IsIntegerText(std::string_view text) {
+    if (text.empty()) return true;
+    int32_t v;
+    if (!ConvertInt(text, v)) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (!IsDigit(c) && !(i == 0 && (c == '+' || c == '-'))) return false;
+    }
+    return true;
+}
+
+int32_t TextToInt(std::string_view text) {
+    int32_t v;
+    return ConvertInt(text, v) ? v : 0;
+}
+
+bool IsRealText(std::string_view text) {
+    Real v;
+    return ConvertReal(text, v);
+}
+
+Real TextToReal(std::string_view text) {
+    Real v;
+    return ConvertReal(text, v) ? v : 0.0L;
+}
+
+std::string ReadQuotedField(std::string_view line, uint8_t& consumed) {
+    line = line.substr(0, MaxText);
+    std::size_t q1 = line.find('\'');
+    std::size_t p1 = q1 == std::string_view::npos ? 0 : q1 + 1;
+    std::string_view rest = line.substr(p1);
+    std::size_t q2 = rest.find('\'');
+    std::size_t p2 = q2 == std::string_view::npos ? 0 : q2 + 1;
+    consumed = Consumed(p1 + p2 + 1);
+    return p2 == 0 ? std::string() : std::string(rest.substr(0, p2 - 1));
+}
+
+Real ReadRealField(std::string_view line, uint8_t& consumed) {
+    return TextToReal(BlankField(line, consumed));
+}
+
+int32_t ReadIntField(std::string_view line, uint8_t& consumed) {
+    return TextToInt(BlankField(line, consumed));
+}
+
+}  // namespace zelt

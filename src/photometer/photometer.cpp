@@ -1,0 +1,181 @@
+#include "photometer/photometer.h"
+
+#include <cmath>
+#include <limits>
+
+#include "core/random_source.h"
+#include "shell/phot_opts.h"
+
+namespace zelt {
+namespace {
+
+constexpr std::array<Real, 4> SecondsTable = {PhotometerTimeStep, 1.0L, 10.0L, 100.0L};
+
+// Counts saturate at the ends of the 64-bit range instead of wrapping (only absurd
+// magnitude settings get there).
+Counts64 AddCounts(Counts64 a, Counts64 b) {
+    Counts64 sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<Counts64>::max() : std::numeric_limits<Counts64>::min();
+    return sum;
+}
+
+// Chance per trial of a photon from an object of `magnitude`.
+Real TrialProbability(Real magnitude, Real baseMagnitude) {
+    return Power(10.0L, (magnitude - baseMagnitude) / -2.5L);
+}
+
+}  // namespace
+
+Real SecondsForIndex(uint8_t secondsIndex) {
+    if (secondsIndex < 1 || secondsIndex > SecondsTable.size()) return SecondsTable[2];
+    return SecondsTable[secondsIndex - 1];
+}
+
+void Photometer::NextFilter() {
+    Filter = Filter == FilterV ? FilterU : static_cast<zelt::Filter>(Filter + 1);
+}
+
+void Photometer::NextSeconds() {
+    SecondsIndex = SecondsIndex >= 4 ? 1 : SecondsIndex + 1;
+    Seconds = SecondsForIndex(SecondsIndex);
+}
+
+void Photometer::NextIntegrations() {
+    Integrations = Integrations >= MaxIntegrations ? 1 : Integrations + 1;
+}
+
+void Photometer::ResetReading() {
+    Elapsed = 0.0L;
+    Total = 0;
+    Trials = 0;
+    Counts = 0;
+    Expected = 0.0L;
+    Completed = 0;
+    SNRatio = 0.0L;
+    RawCounts.fill(0);
+}
+
+void Photometer::FindStar(Real pointingRA, Real pointingDec, const StarCatalog* catalogue) {
+    if (catalogue == nullptr) return;
+    const StarRecord* found = catalogue->FindNearest(pointingRA, pointingDec, StarSearchRadius);
+    PlaceStar(found, catalogue->LastDistance);
+}
+
+void Photometer::PlaceStar(const StarRecord* star, Real distance) {
+    if (star == nullptr) Star.reset();
+    else Star = *star;
+
+    // Full light within 21", none beyond 39", linear in between.
+    if (star == nullptr || distance > NoLightDistance) ApertureFraction = 0.0L;
+    else if (distance < FullLightDistance) ApertureFraction = 1.0L;
+    else ApertureFraction = (1.3L - distance / ApertureUnit) / 0.6L;
+    SkyOnly = ApertureFraction < SkyOnlyThreshold;
+}
+
+void Photometer::StartReading(const PhotOpts& options) {
+    BaseMagnitude = options.BaseMagnitudeValue();
+    SkyMagnitude = options.SkyMagnitudeValue(Filter);
+    ResetReading();
+
+    if (SkyOnly || !Star) {
+        ObjectMagnitude = SkyMagnitude;
+    } else if (Filter == FilterV) {
+        ObjectMagnitude = Star->V;
+    } else if (Filter == FilterB) {
+        ObjectMagnitude = Star->V + Star->BminusV;
+    } else {
+        ObjectMagnitude = Star->V + Star->BminusV + Star->UminusB;
+    }
+    StarProbability = SkyOnly || !Star
+                          ? 0.0L
+                          : TrialProbability(ObjectMagnitude, BaseMagnitude) * ApertureFraction;
+    SkyProbability = TrialProbability(SkyMagnitude, BaseMagnitude);
+
+    InProgress = true;
+    PhotonStatistics = options.TruePhotonStatistics != 0;
+    if (!PhotonStatistics) {
+        StarPerTick = StarProbability * static_cast<Real>(TrialsPerTick);
+        SkyPerTick = SkyProbability * static_cast<Real>(TrialsPerTick);
+    }
+    TimeStep = PhotometerTimeStep;
+}
+
+void Photometer::StartReading(Real pointingRA, Real pointingDec, const StarCatalog* catalogue,
+                              const PhotOpts& options) {
+    FindStar(pointingRA, pointingDec, catalogue);
+    StartReading(options);
+}
+
+TickResult Photometer::Tick() {
+    Elapsed = Elapsed + TimeStep;
+
+    if (PhotonStatistics) {
+        // Two draws a trial, the star's first.
+        int32_t star = 0;
+        int32_t sky = 0;
+        for (int trial = 0; trial < TrialsPerTick; ++trial) {
+            if (RandomSource::Uniform() <= StarProbability) ++star;
+            if (RandomSource::Uniform() <= SkyProbability) ++sky;
+        }
+        // Brighter than one photon a trial: every trial counted, scaled to the rate.
+        Counts64 starCounts = star;
+        if (StarProbability > 1.0L) starCounts = Round64(star * StarProbability);
+        Counts = AddCounts(Counts, AddCounts(starCounts, sky));
+    } else {
+        Expected = Expected + StarPerTick + SkyPerTick;
+        Counts = Round64(Expected);
+    }
+    Trials = AddCounts(Trials, TrialsPerTick);
+
+    if (Elapsed < Seconds) return TickRunning;
+
+    ++Completed;
+    // The smooth model, and the saturated count of a very bright star, get their
+    // noise once per integration: uniform within +-sqrt(Counts).
+    if (!PhotonStatistics || StarProbability > 1.0L) {
+        Real u = RandomSource::Uniform();
+        Counts = AddCounts(Counts, Round64(2.0L * std::sqrt(static_cast<Real>(Counts)) * (u - 0.5L)));
+    }
+    Total = AddCounts(Total, Counts);
+    if (Completed >= 1 && Completed <= MaxIntegrations) RawCounts[Completed - 1] = Counts;
+
+    if (Completed < Integrations) {
+        Elapsed = 0.0L;
+        Counts = 0;
+        Expected = 0.0L;
+        return TickIntegrationDone;
+    }
+    CompleteReading();
+    return TickReadingDone;
+}
+
+void Photometer::CompleteReading() {
+    InProgress = false;
+
+    // A reading that counted nothing has no S/N: it stays 0.0, "no result".
+    if (Total > 0) {
+        Real total = static_cast<Real>(Total);
+        SNRatio = total / std::sqrt(total);
+    }
+
+    Real integrationTime = Integrations * Seconds;
+    if (!SkyOnly) {
+        Real net = static_cast<Real>(Total) - integrationTime * SkyMean[Filter];
+        if (net > 0.0L && Trials > 0) {
+            Magnitude = BaseMagnitude - 2.5L * Log10(net / static_cast<Real>(Trials));
+            MagnitudeValid = true;
+        } else {
+            Magnitude = 0.0L;
+            MagnitudeValid = false;
+        }
+    } else {
+        SkyMean[Filter] = static_cast<Real>(Total) / integrationTime;
+    }
+}
+
+void Photometer::StopReading() { InProgress = false; }
+
+Real Photometer::MeanPerSecond() const { return static_cast<Real>(Total) / (Integrations * Seconds); }
+
+}  // namespace zelt

@@ -1,0 +1,119 @@
+#pragma once
+// The start-up options: a packed 292-byte record, stored byte for byte as the one
+// record of PHOTOPTS.INI in the working directory.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "core/numeric.h"
+
+#ifndef ZELT_DEFAULT_PASSWORD
+#error "ZELT_DEFAULT_PASSWORD must be set by the build"
+#endif
+
+namespace zelt {
+
+inline constexpr const char* OptionsVersion = "0.81";
+inline constexpr const char* OptionsFileName = "PHOTOPTS.INI";
+inline constexpr const char* OptionsBackupName = "PHOTOPTS.BAK";
+inline constexpr const char* DefaultPassword = ZELT_DEFAULT_PASSWORD;
+inline constexpr std::size_t MaxPasswordLength = 16;
+static_assert(sizeof(ZELT_DEFAULT_PASSWORD) - 1 <= MaxPasswordLength,
+              "the default password has at most 16 characters");
+
+// The question asked when PHOTOPTS.INI is too short or of another version.
+inline constexpr const char* ObsoleteOptionsText =
+    "Current File PHOTOPTS.INI is Obsolete.  \n\rDelete File and Continue?";
+inline constexpr const char* ObsoleteOptionsCaption = "Version Error";
+
+// An 80-bit extended real as stored in the file: significand (with its explicit
+// integer bit) little-endian in bytes 0-7, sign and biased exponent in bytes 8-9.
+using ExtendedBytes = std::array<uint8_t, 10>;
+ExtendedBytes EncodeExtended(Real value);
+Real DecodeExtended(const ExtendedBytes& bytes);
+Real DecodeExtended(const uint8_t* bytes);  // ten bytes
+
+// Texts are zero-terminated in their fields (see FieldText/SetField); boolean bytes
+// are true when not 0. The 80-bit reals keep their file bytes: use the accessors.
+struct PhotOpts {
+    char Version[13] = {};
+    char Directory[81] = {};
+    char Logo256File[13] = {};
+    char Logo16File[13] = {};
+    char Title256File[13] = {};
+    char Title16File[13] = {};
+    char StarFieldListFile[13] = {};
+    char OnHelpFile[13] = {};
+    char StartHelpFile[13] = {};
+    char DataHelpFile[13] = {};
+    char UserHelpFile[13] = {};
+    char ReminderFile[13] = {};
+    uint8_t PasswordData[16] = {};
+    uint8_t PasswordLength = 0;
+    int8_t UTOffset = 0;    // universal minus local time, whole hours
+    int8_t ImageBias = 0;   // whole magnitudes
+    uint8_t BaseMagnitude[10] = {};
+    uint8_t SkyMagnitudes[3][10] = {};  // filters U, B, V
+    char TableNumber[5] = {};
+    uint8_t ShowMagnitudes = 0;
+    uint8_t ShowIdComments = 0;
+    uint8_t ShowFieldSize = 0;
+    uint8_t TruePhotonStatistics = 0;
+
+    Real BaseMagnitudeValue() const;
+    Real SkyMagnitudeValue(int filter) const;  // 0 U, 1 B, 2 V
+    // Setting a value equal to the one held keeps the ten bytes as they are, so a
+    // value shown and not edited is written back unchanged.
+    void SetBaseMagnitude(Real value);
+    void SetSkyMagnitude(int filter, Real value);
+};
+
+static_assert(std::is_standard_layout_v<PhotOpts> && std::is_trivially_copyable_v<PhotOpts>);
+static_assert(sizeof(PhotOpts) == 292, "the options record is 292 bytes");
+static_assert(offsetof(PhotOpts, Directory) == 13);
+static_assert(offsetof(PhotOpts, Logo256File) == 94);
+static_assert(offsetof(PhotOpts, Logo16File) == 107);
+static_assert(offsetof(PhotOpts, Title256File) == 120);
+static_assert(offsetof(PhotOpts, Title16File) == 133);
+static_assert(offsetof(PhotOpts, StarFieldListFile) == 146);
+static_assert(offsetof(PhotOpts, OnHelpFile) == 159);
+static_assert(offsetof(PhotOpts, StartHelpFile) == 172);
+static_assert(offsetof(PhotOpts, DataHelpFile) == 185);
+static_assert(offsetof(PhotOpts, UserHelpFile) == 198);
+static_assert(offsetof(PhotOpts, ReminderFile) == 211);
+static_assert(offsetof(PhotOpts, PasswordData) == 224);
+static_assert(offsetof(PhotOpts, PasswordLength) == 240);
+static_assert(offsetof(PhotOpts, UTOffset) == 241);
+static_assert(offsetof(PhotOpts, ImageBias) == 242);
+static_assert(offsetof(PhotOpts, BaseMagnitude) == 243);
+static_assert(offsetof(PhotOpts, SkyMagnitudes) == 253);
+static_assert(offsetof(PhotOpts, TableNumber) == 283);
+static_assert(offsetof(PhotOpts, ShowMagnitudes) == 288);
+static_assert(offsetof(PhotOpts, ShowIdComments) == 289);
+static_assert(offsetof(PhotOpts, ShowFieldSize) == 290);
+static_assert(offsetof(PhotOpts, TruePhotonStatistics) == 291);
+
+// Reads the first record of PHOTOPTS.INI. True: a current file was read into `opts`.
+// False: no usable file (missing, not openable, or obsolete and deleted); the caller
+// then makes the defaults and saves them. A file too short or of another version asks
+// `askDeleteObsolete` (true for Yes: the file is deleted and false returned); on No the
+// program ends here with EndProgram(0) and no file is changed. A read, close or delete
+// failure is a fatal run-time error.
+bool LoadOptions(PhotOpts& opts, const std::function<bool()>& askDeleteObsolete);
+
+// Keeps the previous file as PHOTOPTS.BAK and writes the record as PHOTOPTS.INI.
+// A failure to create, write or close the file is a fatal run-time error.
+void SaveOptions(const PhotOpts& opts);
+
+void SetDefaultOptions(PhotOpts& opts);
+
+// Stores at most 16 characters, each byte complemented, in groups of four; groups
+// the text does not reach keep their bytes.
+void StorePassword(std::string_view password, PhotOpts& opts);
+std::string RecallPassword(const PhotOpts& opts);
+
+}  // namespace zelt

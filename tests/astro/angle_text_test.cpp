@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "astro/angle_text.h"
+
+namespace zelt {
+namespace {
+
+const char* const Quote = "\" ";  // unit3 of the degree texts
+
+TEST(FormatFixed, RoundsTheExactValueHalfToEven) {
+    struct Case { Real value; int decimals; const char* want; } cases[] = {
+        {3.14159L, 2, "3.14"}, {28.68L, 0, "29"}, {-0.5L, 1, "-0.5"}, {0.0L, 0, "0"},
+        // exact binary ties go to the even digit
+        {0.125L, 2, "0.12"}, {0.375L, 2, "0.38"}, {2.5L, 0, "2"}, {3.5L, 0, "4"},
+        {-2.5L, 0, "-2"}, {0.5L, 0, "0"},
+        // 0.145 is stored a little below the decimal, so it rounds down
+        {0.145L, 2, "0.14"}, {2.675L, 2, "2.67"},
+        {-0.04L, 1, "-0.0"}, {-0.0L, 1, "0.0"}, {1234567.0L, 3, "1234567.000"},
+        {2436116.31L, 5, "2436116.31000"}, {17.33L, 20, "17.32999999999999999993"},
+        {1e25L, 2, "10000000000000000000000000.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFixed(c.value, static_cast<uint8_t>(c.decimals)), c.want)
+            << c.want;
+}
+
+TEST(FormatFixed, LongResultsAreCutAt255) {
+    std::string big = FormatFixed(1e300L, 0);
+    EXPECT_EQ(big.size(), 255u);
+    EXPECT_EQ(big.substr(0, 2), "10");
+    EXPECT_EQ(FormatFixed(0.25L, 255).size(), 255u);
+}
+
+TEST(FormatInt, PlainDecimal) {
+    EXPECT_EQ(FormatInt(0), "0");
+    EXPECT_EQ(FormatInt(-5), "-5");
+    EXPECT_EQ(FormatInt(2147483647), "2147483647");
+    EXPECT_EQ(FormatInt(-2147483647 - 1), "-2147483648");
+}
+
+TEST(Sexagesimal, SplitTakesTheMagnitudeAndKeepsTheSign) {
+    struct Case { Real value; int whole, minutes; Real seconds; int sign; } cases[] = {
+        {5.5L, 5, 30, 0.0L, 1},     {-23.5L, 23, 30, 0.0L, -1}, {-0.5L, 0, 30, 0.0L, -1},
+        {0.0L, 0, 0, 0.0L, 1},      {-0.0L, 0, 0, 0.0L, 1},     {12.25L, 12, 15, 0.0L, 1},
+        {1.0L + 1.0L / 7200.0L, 1, 0, 0.5L, 1},
+    };
+    for (const auto& c : cases) {
+        Sexagesimal s = SplitSexagesimal(c.value);
+        EXPECT_EQ(s.Whole, c.whole) << static_cast<double>(c.value);
+        EXPECT_EQ(s.Minutes, c.minutes) << static_cast<double>(c.value);
+        EXPECT_NEAR(static_cast<double>(s.Seconds), static_cast<double>(c.seconds), 1e-12);
+        EXPECT_EQ(s.Sign, c.sign) << static_cast<double>(c.value);
+    }
+    // a value just below 20 minutes splits into 19 minutes and nearly 60 seconds
+    Sexagesimal below = SplitSexagesimal(0.3333333333L);
+    EXPECT_EQ(below.Minutes, 19);
+    EXPECT_GT(below.Seconds, 59.99L);
+    EXPECT_LT(below.Seconds, 60.0L);
+}
+
+TEST(Sexagesimal, JoinMakesOnlyTheWholePartPositive) {
+    EXPECT_EQ(JoinSexagesimal({5, 30, 0.0L, 1}), 5.5L);
+    EXPECT_EQ(JoinSexagesimal({-23, 30, 0.0L, -1}), -23.5L);
+    EXPECT_EQ(JoinSexagesimal({1, -30, 0.0L, 1}), 0.5L);
+    EXPECT_EQ(JoinSexagesimal({0, 0, 36.0L, -1}), -0.01L);
+    Sexagesimal s = SplitSexagesimal(-3.7913L);
+    EXPECT_NEAR(static_cast<double>(JoinSexagesimal(s)), -3.7913, 1e-15);
+}
+
+TEST(FormatSexagesimal, HoursAndDegreesWithCarriesAndSigns) {
+    struct Case { Real value; int decimals; bool degrees; const char* want; } cases[] = {
+        {5.5L, 0, false, "   5h 30m 00s "},
+        {3.7913L, 0, false, "   3h 47m 29s "},
+        {23.9L, 0, false, "  23h 54m 00s "},
+        {23.99999L, 0, false, "  24h 00m 00s "},
+        {0.0L, 0, false, "   0h 00m 00s "},
+        {25.5L, 0, false, "  25h 30m 00s "},  // hours are not wrapped at 24
+        {24.1167L, 0, true, "  24d 07' 00\" "},
+        {-0.5L, 0, true, "  -0d 30' 00\" "},
+        {-23.5L, 0, true, " -23d 30' 00\" "},
+        {-123.75L, 0, true, "-123d 45' 00\" "},
+        {2.5L, 0, true, "   2d 30' 00\" "},
+        {0.25L, 0, true, "   0d 15' 00\" "},
+        {359.99999L, 0, true, "   0d 00' 00\" "},
+        {100.0L, 0, true, " 100d 00' 00\" "},
+        {720.5L, 0, true, "   0d 30' 00\" "},
+        {-0.0001L, 0, true, "  -0d 00' 00\" "},  // a small negative value still reads negative
+        {5.5L, 2, false, "   5h 30m 00.00s "},
+        {-5.25L, 1, true, "  -5d 15' 00.0\" "},
+        {1.0L / 3.0L, 1, false, "   0h 20m 00.0s "},
+        {0.3333333333L, 1, false, "   0h 20m 00.0s "},  // 19 m 59.99999988 s carries
+        {0.99999999L, 2, true, "   1d 00' 00.00\" "},
+        {1.0L + 9.7L / 3600.0L, 0, false, "   1h 00m 10s "},   // 9.7 s rounds up to two digits
+        {1.0L + 59.7L / 3600.0L, 0, false, "   1h 01m 00s "},  // and 59.7 s carries
+        {1.0L + 0.04L / 3600.0L, 1, false, "   1h 00m 00.0s "},
+    };
+    for (const auto& c : cases) {
+        std::string text = c.degrees
+                               ? FormatSexagesimal(c.value, static_cast<uint8_t>(c.decimals), "d ", "' ", Quote)
+                               : FormatSexagesimal(c.value, static_cast<uint8_t>(c.decimals), "h ", "m ", "s ");
+        EXPECT_EQ(text, c.want) << static_cast<double>(c.value);
+    }
+}
+
+TEST(FormatSexagesimal, LongUnitsAreCutAt255) {
+    std::string unit(300, 'u');
+    EXPECT_EQ(FormatSexagesimal(1.5L, 0, unit, "m", "s").size(), 255u);
+}
+
+TEST(FormatWholeMinutes, MinutesAreRoundedAndCarry) {
+    struct Case { Real value; int decimals; const char* want; } cases[] = {
+        {14.0944L, 0, "  14:06  "}, {9.5L, 0, "   9:30  "},   {14.9944L, 0, "  15:00  "},
+        {23.9999L, 0, "  24:00  "}, {0.0L, 0, "   0:00  "},   {9.5L, 1, "   9:30.0  "},
+        {9.0L + 5.27L / 60.0L, 1, "   9:05.3  "},
+        {-1.5L, 0, "  -1:30  "},     {359.9999L, 0, "   0:00  "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatWholeMinutes(c.value, static_cast<uint8_t>(c.decimals), ":", "  "), c.want)
+            << static_cast<double>(c.value);
+}
+
+TEST(IntegerText, ValidityAndConversion) {
+    struct Case { const char* text; bool valid; int32_t value; } cases[] = {
+        {"", true, 0},          {"5", true, 5},           {"+5", true, 5},
+        {"-17", true, -17},     {"007", true, 7},         {" 5", false, 5},
+        {"5 ", false, 0},       {"+", false, 0},          {"-", false, 0},
+        {"5-", false, 0},       {"1.0", false, 0},        {"1e3", false, 0},
+        {"$10", false, 0},      {"0x10", false, 0},       {" ", false, 0},
+        {"2147483647", true, 2147483647},  {"-2147483648", true, -2147483647 - 1},
+        {"2147483648", false, 0},          {"-2147483649", false, 0},
+        {"99999999999999999999", false, 0}, {"+-5", false, 0}, {"   -12", false, -12},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsIntegerText(c.text), c.valid) << "«" << c.text << "»";
+        EXPECT_EQ(TextToInt(c.text), c.value) << "«" << c.text << "»";
+    }
+}
+
+TEST(RealText, ValidityAndConversion) {
+    struct Case { const char* text; bool valid; Real value; } cases[] = {
+        {"", true, 0.0L},        {".", true, 0.0L},       {"-.5", true, -0.5L},
+        {".5", true, 0.5L},      {"5.", true, 5.0L},      {"1e3", true, 1000.0L},
+        {"1E-2", true, 0.01L},   {"+2.5", true, 2.5L},    {"  -3.25", true, -3.25L},
+        {"2.5e+1", true, 25.0L}, {"17.33", true, 17.33L}, {"0.1", true, 0.1L},
+        {"+.5", true, 0.5L},     {"5.e2", true, 500.0L},  {"1e-5000", true, 0.0L},
+        {"1,5", false, 0.0L},    {"5 5", false, 0.0L},    {"--1", false, 0.0L},
+        {"e3", false, 0.0L},     {"1e", false, 0.0L},     {"1e+", false, 0.0L},
+        {"5 ", false, 0.0L},     {"0x10", false, 0.0L},   {"inf", false, 0.0L},
+        {"nan", false, 0.0L},    {"infinity", false, 0.0L}, {"1e5000", false, 0.0L},
+        {"\t5", false, 0.0L},    {"- 5", false, 0.0L},    {"..5", false, 0.0L},
+        {"1.2.3", false, 0.0L},  {"+", false, 0.0L},      {"-", false, 0.0L},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsRealText(c.text), c.valid) << "«" << c.text << "»";
+        EXPECT_EQ(TextToReal(c.text), c.value) << "«" << c.text << "»";
+    }
+}
+
+TEST(RealText, ConvertsToTheNearestExtendedValue) {
+    // 1 + 2^-64 lies exactly halfway between two extended values: ties to even gives 1
+    EXPECT_EQ(TextToReal("1.0000000000000000000542101086242752217003726400434970855712890625"),
+              1.0L);
+    // a hair above the halfway point rounds up
+    EXPECT_EQ(TextToReal("1.00000000000000000005421010862427522170037264004349708557128906251"),
+              1.0L + 0x1p-63L);
+    EXPECT_EQ(TextToReal("3.141592653589793238462643383279502884"), Pi);
+}
+
+TEST(QuotedField, FieldAndConsumed) {
+    struct Case { const char* line; const char* field; int consumed; } cases[] = {
+        {"  'Star A' 12.5", "Star A", 11},
+        {"'' 7", "", 3},
+        {"no quotes", "", 1},
+        {"  'open ended", "", 4},
+        {"'x'", "x", 4},
+    };
+    for (const auto& c : cases) {
+        uint8_t consumed = 99;
+        EXPECT_EQ(ReadQuotedField(c.line, consumed), c.field) << c.line;
+        EXPECT_EQ(consumed, c.consumed) << c.line;
+    }
+    // a closing quote at the 255th character must not wrap the count to zero
+    std::string line = "'" + std::string(253, 'a') + "'";
+    uint8_t consumed = 0;
+    EXPECT_EQ(ReadQuotedField(line, consumed), std::string(253, 'a'));
+    EXPECT_EQ(consumed, 255);
+}
+
+TEST(BlankFields, RealAndIntFieldsWithConsumed) {
+    struct Case { const char* line; Real real; int32_t integer; int consumed; } cases[] = {
+        {"  12.5 7", 12.5L, 0, 7},
+        {"   7", 7.0L, 7, 3},     // no blank after the field: only the blanks count
+        {"7 8", 7.0L, 7, 2},
+        {"abc 8", 0.0L, 0, 4},    // a malformed field reads as zero
+        {"", 0.0L, 0, 0},
+        {"   ", 0.0L, 0, 3},
+        {"-3\t4 5", 0.0L, 0, 5},  // a tab is not a separator
+        {"-42  x", -42.0L, -42, 4},
+    };
+    for (const auto& c : cases) {
+        uint8_t consumed = 99;
+        EXPECT_EQ(ReadRealField(c.line, consumed), c.real) << c.line;
+        EXPECT_EQ(consumed, c.consumed) << c.line;
+        consumed = 99;
+        EXPECT_EQ(ReadIntField(c.line, consumed), c.integer) << c.line;
+        EXPECT_EQ(consumed, c.consumed) << c.line;
+    }
+}
+
+TEST(BlankFields, FieldsOfAStarLineReadInTurn) {
+    std::string line = "  'HD 123' 5.25  -0.5 12 end";
+    uint8_t consumed = 0;
+    EXPECT_EQ(ReadQuotedField(line, consumed), "HD 123");
+    line.erase(0, consumed);
+    EXPECT_EQ(ReadRealField(line, consumed), 5.25L);
+    line.erase(0, consumed);
+    EXPECT_EQ(ReadRealField(line, consumed), -0.5L);
+    line.erase(0, consumed);
+    EXPECT_EQ(ReadIntField(line, consumed), 12);
+    line.erase(0, consumed);
+    EXPECT_EQ(line, "end");
+}
+
+}  // namespace
+}  // namespace zelt
