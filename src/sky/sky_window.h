@@ -16,13 +16,72 @@
 #include <string>
 
 #include "core/numeric.h"
+#include "platform/surface.h"
 #include "platform/window.h"
+#include "sky/sky_field.h"
 
 namespace zelt {
 
 class MainWindow;
 class StarCatalog;
 
-class SkyWindow;  // defined by the sky view's owner in this header
+inline constexpr int SkyImageSize = 945;
+inline constexpr int SkyPictureSize = 311;  // the picture area, from (1, 1) of the client area
+
+// The window carries the sky model (SkyField) and adds what the model cannot do on
+// its own: painting, the hand-back of the pointing to the telescope panel and the
+// error box. The step and pointing operations of the model are replaced here by
+// versions that read the telescope's pointing and repaint.
+class SkyWindow : public plat::Window, public SkyField {
+public:
+    explicit SkyWindow(MainWindow& main);
+    ~SkyWindow() override;
+
+    MainWindow& Main;
+    bool FirstLoad = true;          // until the first star-field paint
+    plat::Image SkyImage;           // the rendered star field, 945 x 945
+    const plat::Brush DomeBrush{plat::Brush::Solid, plat::Rgb(136, 0, 0)};
+    const plat::Pen DomePen{plat::Pen::Solid, plat::Rgb(136, 136, 0), 2};
+    Real RenderedScale = 0.0L;      // ViewScale of the last render; 0 forces one
+    Real BlitBaseX = 0.0L;          // render-time origin of the picture in the sky image
+    Real BlitBaseY = 0.0L;
+    // How often the field was rendered, and how often because the picture ran out
+    // of the sky image (" Slew Reset ").
+    unsigned Renders = 0;
+    unsigned SlewResets = 0;
+
+    Real SelectFieldForPointing();
+    void SyncToPointing();
+    void DriftStep();
+    void StepNorth();
+    void StepSouth();
+    void StepEast();
+    void StepWest();
+
+    void ShowMessage(const std::string& text);
+    void DrawDome(Real fraction);
+    void Refresh();
+
+    // Lets go of the stars, the field list and the sky image, and tells the main
+    // window that the sky view is gone. Safe to call more than once.
+    void Finalise();
+
+    void SetupWindow() override;
+    void Paint(plat::Surface& surface) override;
+    void OnDestroy() override;
+
+private:
+    void WireHooks();
+    void TakeStartField();
+    void DrawOverlay(plat::Surface& surface);
+    Real PointingRA() const;
+    Real PointingDec() const;
+    std::string Directory() const;
+
+    plat::Surface imageDc_;  // the sky image's own drawing context, DomePen selected
+    bool finalised_ = false;
+    // The pointing when there is no telescope panel to hold it.
+    Real ownRA_ = 0.0L, ownDec_ = 0.0L;
+};
 
 }  // namespace zelt

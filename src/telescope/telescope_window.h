@@ -2,6 +2,7 @@
 // The telescope control panel: owns the telescope's state (pointing, dome, tracking,
 // view, motion), its buttons, lamps and two timers, and draws the state as text.
 #include <cstdint>
+#include <string>
 
 #include "core/numeric.h"
 #include "platform/window.h"
@@ -102,7 +103,14 @@ public:
     void OnCommand(int id) override;
     void OnTimer(int id) override;
 
+    // The value lines as drawn: right ascension, declination, slew rate.
+    static std::string RAText(Real ra);
+    static std::string DecText(Real dec);
+    std::string SlewRateText() const;
+    RepeatButton& DirectionButton(int direction);  // 0 N, 1 S, 2 E, 3 W
+
 private:
+    void DrawValueLine(int x, int y, const std::string& text);
     RepeatButton north_{*this, 0}, south_{*this, 1}, east_{*this, 2}, west_{*this, 3};
 };
 

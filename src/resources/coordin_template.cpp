@@ -1,0 +1,72 @@
+// COORDIN: the Set Telescope Coordinates dialog, right ascension and declination in parts.
+#include "resources/resources.h"
+
+namespace zelt {
+
+namespace {
+
+plat::ControlTemplate Label(const std::string& text, int x, int y, int w, int h,
+                            plat::TextAlign align = plat::TextAlign::Left) {
+    plat::ControlTemplate c;
+    c.kind = plat::ControlKind::Static;
+    c.text = text;
+    c.x = x; c.y = y; c.width = w; c.height = h;
+    c.align = align;
+    return c;
+}
+
+plat::ControlTemplate NumberField(int id, int x, int y, int w, int h) {
+    plat::ControlTemplate c;
+    c.kind = plat::ControlKind::Edit;
+    c.id = id;
+    c.x = x; c.y = y; c.width = w; c.height = h;
+    c.align = plat::TextAlign::Right;
+    return c;
+}
+
+plat::ControlTemplate Button(plat::ControlKind kind, int id, const std::string& text,
+                             int x, int y, int w, int h) {
+    plat::ControlTemplate c;
+    c.kind = kind;
+    c.id = id;
+    c.text = text;
+    c.x = x; c.y = y; c.width = w; c.height = h;
+    return c;
+}
+
+plat::DialogTemplate MakeCoordinatesTemplate() {
+    using plat::TextAlign;
+    plat::DialogTemplate t;
+    t.name = "COORDIN";
+    t.caption = "Set Telescope Coordinates";
+    t.x = 18; t.y = 18; t.width = 174; t.height = 81;
+    t.controls = {
+        Label("Move Telescope to:", 10, 8, 154, 8),
+        Label("Right Ascension", 6, 27, 56, 8, TextAlign::Right),
+        NumberField(101, 67, 25, 12, 12),
+        Label("Hrs", 80, 28, 13, 8),
+        NumberField(102, 99, 25, 12, 12),
+        Label("Min", 112, 28, 13, 8),
+        NumberField(103, 131, 25, 22, 12),
+        Label("Sec", 155, 28, 16, 8),
+        Label("Declination", 6, 45, 56, 8, TextAlign::Right),
+        NumberField(104, 67, 43, 15, 12),
+        Label("Deg", 83, 45, 15, 8),
+        NumberField(105, 102, 43, 12, 12),
+        Label("'", 117, 45, 4, 8),
+        NumberField(106, 125, 43, 19, 12),
+        Label("\"", 147, 45, 5, 8),
+        Button(plat::ControlKind::DefaultPushButton, 1, "&Ok", 145, 64, 24, 14),
+        Button(plat::ControlKind::PushButton, 2, "&Cancel", 116, 64, 24, 14),
+    };
+    return t;
+}
+
+}  // namespace
+
+const plat::DialogTemplate& CoordinatesTemplate() {
+    static const plat::DialogTemplate t = MakeCoordinatesTemplate();
+    return t;
+}
+
+}  // namespace zelt

@@ -1,0 +1,127 @@
+#pragma once
+// Doubly linked lists of record copies with one cursor, and their sorted form.
+// The list owns its copies: a reference handed out stays valid until that element
+// is deleted, cleared or the list is destroyed. Fields that are not sort keys may
+// be changed through such a reference.
+#include <cstddef>
+#include <list>
+#include <utility>
+#include <vector>
+
+namespace zelt {
+
+template <typename Record>
+class RecordList {
+public:
+    using Storage = std::list<Record>;
+
+    RecordList() = default;
+    virtual ~RecordList() { Clear(); }
+    RecordList(const RecordList&) = delete;
+    RecordList& operator=(const RecordList&) = delete;
+
+    void Reset() { cursor_ = items_.end(); }
+
+    // Cursor to the next element (the first when the cursor is none); none past the end.
+    Record* Next() {
+        if (cursor_ == items_.end()) cursor_ = items_.begin();
+        else ++cursor_;
+        return cursor_ == items_.end() ? nullptr : &*cursor_;
+    }
+
+    // Cursor to the element before it; none before the first (and from none).
+    Record* Prev() {
+        if (cursor_ == items_.end() || cursor_ == items_.begin()) {
+            cursor_ = items_.end();
+            return nullptr;
+        }
+        --cursor_;
+        return &*cursor_;
+    }
+
+    bool IsEmpty() const { return items_.empty(); }
+
+    // The cursor is on the last element; also true for an empty list.
+    bool AtLast() const {
+        if (items_.empty()) return cursor_ == items_.end();
+        return cursor_ != items_.end() && std::next(cursor_) == items_.end();
+    }
+
+    void InsertFront(const Record& record) { cursor_ = items_.insert(items_.begin(), record); }
+
+    // After the cursor, or at the front when the cursor is none.
+    void InsertAfterCurrent(const Record& record) {
+        auto at = cursor_ == items_.end() ? items_.begin() : std::next(cursor_);
+        cursor_ = items_.insert(at, record);
+    }
+
+    // Releases the element at the cursor; the cursor moves to the one before it.
+    void DeleteCurrent() {
+        if (cursor_ == items_.end()) return;
+        auto before = cursor_ == items_.begin() ? items_.end() : std::prev(cursor_);
+        items_.erase(cursor_);
+        cursor_ = before;
+    }
+
+    // Releases every element, last to first.
+    void Clear() {
+        while (!items_.empty()) items_.pop_back();
+        cursor_ = items_.end();
+    }
+
+    std::size_t Size() const { return items_.size(); }
+
+    // Walks that leave the cursor alone (drawing, searches).
+    auto begin() { return items_.begin(); }
+    auto end() { return items_.end(); }
+    auto begin() const { return items_.cbegin(); }
+    auto end() const { return items_.cend(); }
+
+protected:
+    Storage items_;
+    typename Storage::iterator cursor_ = items_.end();
+};
+
+template <typename Record>
+class SortedRecordList : public RecordList<Record> {
+public:
+    // True when candidate must come before item.
+    virtual bool Compare(const Record& item, const Record& candidate) const = 0;
+
+    // Walks from the front to the first item the candidate must precede and inserts
+    // before it, so records that compare equal keep their insertion order.
+    void InsertSorted(const Record& candidate) {
+        if (this->IsEmpty()) {
+            this->InsertFront(candidate);
+            return;
+        }
+        this->Reset();
+        Record* item = nullptr;
+        bool before = false;
+        do {
+            item = this->Next();
+            before = Compare(*item, candidate);
+        } while (!before && !this->AtLast());
+        if (before) this->Prev();
+        this->InsertAfterCurrent(candidate);
+    }
+
+    // Replaces the contents by the records in the order that inserting them one by one
+    // with InsertSorted gives, in n log n instead of n^2. The cursor ends at none.
+    void AssignSorted(std::vector<Record> records) {
+        this->Clear();
+        for (auto& r : records) this->items_.push_back(std::move(r));
+        SortAsInserted();
+    }
+
+protected:
+    // Reorders the elements, taken as being in insertion order, into the order that
+    // InsertSorted of each in turn would have built: a stable merge sort by Compare,
+    // which must be a strict weak order on them. The cursor ends at none.
+    void SortAsInserted() {
+        this->items_.sort([this](const Record& a, const Record& b) { return Compare(b, a); });
+        this->Reset();
+    }
+};
+
+}  // namespace zelt

@@ -1,0 +1,233 @@
+#include "sky/sky_window.h"
+
+#include "core/fixed_text.h"
+#include "platform/message_box.h"
+#include "shell/main_window.h"
+#include "telescope/telescope_window.h"
+
+namespace zelt {
+
+namespace {
+
+// Half of the picture: the pointing sits this far from the picture's left and top.
+constexpr Real HalfPicture = 157.5L;
+// The picture may be copied from origins strictly inside 0..630 of the sky image,
+// which lets it move 314 screen pixels either way from a render.
+constexpr int SafeOriginLimit = 630;
+
+const plat::Rect PictureArea{1, 1, 1 + SkyPictureSize, 1 + SkyPictureSize};
+
+}  // namespace
+
+SkyWindow::SkyWindow(MainWindow& main)
+    : plat::Window(&main, ""), Main(main), SkyImage(SkyImageSize, SkyImageSize, plat::Black),
+      imageDc_(SkyImage) {
+    SetKind(plat::WindowKind::Child);
+    plat::WindowStyle style;
+    style.visible = true;
+    style.border = true;
+    style.caption = false;
+    style.sizingBorder = false;
+    SetStyle(style);
+    SetClassName("SkyWindow");
+    SetPosition(160, 20);
+    SetSize(315, 315);
+
+    WireHooks();
+    LoadFieldList(Directory(), FieldText(Main.Options.StarFieldListFile));
+    if (ChooseStartField() != nullptr) {
+        TakeStartField();
+    } else {
+        // No field list (or an empty one): no stars, and a view that still paints, a
+        // field-sized picture about the telescope's own pointing.
+        SyncToPointing();
+        if (Main.TelescopePanel != nullptr)
+            Main.TelescopePanel->DriftPeriod = DriftPeriodFor(Projection.RAWidth);
+        RenderedScale = 0.0L;
+    }
+}
+
+SkyWindow::~SkyWindow() { Finalise(); }
+
+void SkyWindow::WireHooks() {
+    // The error box belongs to the sky view once its window exists, to no window before.
+    Hooks.FieldError = [this](const std::string& text) {
+        plat::MessageBox(IsCreated() && !IsDestroyed() ? this : nullptr, text, StarFieldErrorCaption,
+                         plat::MbOk | plat::MbIconExclamation);
+    };
+    Hooks.SetDriftPeriod = [this](uint16_t ms) {
+        if (Main.TelescopePanel != nullptr) Main.TelescopePanel->DriftPeriod = ms;
+    };
+    Hooks.ForceRender = [this] { RenderedScale = 0.0L; };
+}
+
+// The telescope starts at the centre of the start field, which is then loaded.
+void SkyWindow::TakeStartField() {
+    const StarFieldEntry* entry = ChooseStartField();
+    CoordPair target{entry->RA * 2.0L * Pi / 24.0L, entry->Dec * Pi / 180.0L};
+    ownRA_ = target.RA * 24.0L / (2.0L * Pi);
+    ownDec_ = target.Dec * 180.0L / Pi;
+    if (TelescopeWindow* tel = Main.TelescopePanel) {
+        tel->TargetCoords = target;
+        tel->PointingRA = ownRA_;
+        tel->PointingDec = ownDec_;
+    }
+    CurrentFieldName.assign(1, ' ');
+    MoveStep = 1;
+    FirstLoad = true;
+    SelectFieldForPointing();
+    RenderedScale = 0.0L;
+}
+
+std::string SkyWindow::Directory() const { return FieldText(Main.Options.Directory); }
+
+Real SkyWindow::PointingRA() const {
+    return Main.TelescopePanel != nullptr ? Main.TelescopePanel->PointingRA : ownRA_;
+}
+
+Real SkyWindow::PointingDec() const {
+    return Main.TelescopePanel != nullptr ? Main.TelescopePanel->PointingDec : ownDec_;
+}
+
+Real SkyWindow::SelectFieldForPointing() {
+    return SkyField::SelectFieldForPointing(PointingRA(), PointingDec(), Directory());
+}
+
+void SkyWindow::SyncToPointing() { SkyField::SyncToPointing(PointingRA(), PointingDec()); }
+
+// Each step moves the offsets, repaints and hands the new pointing to the panel.
+void SkyWindow::DriftStep() {
+    SkyField::DriftStep();
+    Refresh();
+    ownRA_ = ViewCentreRA();
+    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->ShowRA(ownRA_);
+}
+
+void SkyWindow::StepEast() {
+    SkyField::StepEast();
+    Refresh();
+    ownRA_ = ViewCentreRA();
+    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->ShowRA(ownRA_);
+}
+
+void SkyWindow::StepWest() {
+    SkyField::StepWest();
+    Refresh();
+    ownRA_ = ViewCentreRA();
+    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->ShowRA(ownRA_);
+}
+
+void SkyWindow::StepNorth() {
+    SkyField::StepNorth();
+    Refresh();
+    ownDec_ = ViewCentreDec();
+    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->ShowDec(ownDec_);
+}
+
+void SkyWindow::StepSouth() {
+    SkyField::StepSouth();
+    Refresh();
+    ownDec_ = ViewCentreDec();
+    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->ShowDec(ownDec_);
+}
+
+void SkyWindow::SetupWindow() { imageDc_.SelectPen(DomePen); }
+
+void SkyWindow::Refresh() { Paint(Dc()); }
+
+void SkyWindow::Paint(plat::Surface& surface) {
+    if (finalised_) return;
+    TelescopeWindow* tel = Main.TelescopePanel;
+    if (tel == nullptr || tel->DomeState == DomeClosed) {
+        DrawDome(0.0L);
+        if (tel != nullptr) {
+            tel->Redraw();
+            if (tel->Tracking) tel->TrackingButton->Enable(true);
+        }
+        return;
+    }
+    if (tel->Motion == MotionSlew) {
+        ShowMessage("Telescope is Slewing");
+        return;
+    }
+    FirstLoad = false;
+    ViewScale = tel->FinderView ? 1.0L : 10.0L;
+    bool render = ViewScale != RenderedScale;
+
+    if (!render) {
+        const int xs = Round(BlitBaseX - ViewScale * ViewOffsetX);
+        const int ys = Round(BlitBaseY - ViewScale * ViewOffsetY);
+        surface.Blit(1, 1, SkyPictureSize, SkyPictureSize, SkyImage, xs, ys);
+        if (!(0 < xs && xs < SafeOriginLimit && 0 < ys && ys < SafeOriginLimit)) {
+            surface.TextOut(10, 10, " Slew Reset ");
+            ++SlewResets;
+            render = true;
+        }
+    }
+    if (render) {
+        ++Renders;
+        RenderedScale = ViewScale;
+        BlitBaseX = ViewScale * ViewOffsetX + CentreX - HalfPicture;
+        BlitBaseY = ViewScale * ViewOffsetY + CentreY - HalfPicture;
+        SkyImage.Fill(plat::Black);
+        GreyCanvas canvas(SkyImage.Width(), SkyImage.Height(), SkyImage.Data());
+        RenderStars(canvas);
+        surface.Blit(1, 1, SkyPictureSize, SkyPictureSize, SkyImage, Round(CentreX - HalfPicture),
+                     Round(CentreY - HalfPicture));
+    }
+    DrawOverlay(surface);
+}
+
+// The red square of the photometer's view in the finder, or the aperture circle.
+void SkyWindow::DrawOverlay(plat::Surface& surface) {
+    const plat::Surface::State saved = surface.Save();
+    surface.SelectPen(plat::Pen{plat::Pen::Solid, plat::Red, 1});
+    surface.SelectBrush(plat::HollowBrush);
+    if (ViewScale == 1.0L)
+        surface.Polyline({{142, 142}, {174, 142}, {174, 174}, {142, 174}, {142, 142}});
+    else
+        surface.Ellipse(plat::Rect{148, 148, 168, 168});
+    surface.Restore(saved);
+}
+
+void SkyWindow::ShowMessage(const std::string& text) {
+    plat::Surface& dc = Dc();
+    dc.FillRect(PictureArea, plat::Black);
+    const plat::BackgroundMode mode = dc.SetBackgroundMode(plat::BackgroundMode::Transparent);
+    const plat::Colour colour = dc.SetTextColour(plat::White);
+    if (!text.empty()) dc.TextOut(10, 10, text);
+    dc.SetTextColour(colour);
+    dc.SetBackgroundMode(mode);
+}
+
+// The dome drawn in the sky image's corner, then copied to the window.
+void SkyWindow::DrawDome(Real fraction) {
+    Real f = fraction < 0.0L ? 0.0L : (fraction > 1.0L ? 1.0L : fraction);
+    const int s = Round(157.0L * f);
+    imageDc_.FillRect(PictureArea, DomeBrush);
+    const int c = 157 - s;
+    const int e = c > 50 ? 265 : 315 - c;
+    for (int x : {c - 20, c, 158 + s, 178 + s}) {
+        imageDc_.MoveTo(x, 1);
+        imageDc_.LineTo(x, e);
+    }
+    imageDc_.MoveTo(1, e);
+    imageDc_.LineTo(312, e);
+    if (fraction > 0.0L) imageDc_.FillRect(plat::Rect{158 - s, 1, 157 + s, e - 1}, plat::Black);
+    Dc().Blit(1, 1, SkyPictureSize, SkyPictureSize, SkyImage, 1, 1);
+}
+
+void SkyWindow::OnDestroy() { Finalise(); }
+
+void SkyWindow::Finalise() {
+    if (finalised_) return;
+    finalised_ = true;
+    Stars.Clear();
+    Stars.Loaded = false;
+    FieldList.Clear();
+    FieldList.Loaded = false;
+    SkyImage.Resize(0, 0);
+    if (Main.SkyView == this) Main.SkyView = nullptr;
+}
+
+}  // namespace zelt
