@@ -1,3 +1,80 @@
 #!/usr/bin/env bash
-# Placeholder until the smoke test is written.
+# Smoke test: starts the real program on a private virtual display, in an empty
+# working directory, and checks from outside the process that its main window
+# appears with its title and a 633 x 435 client area below the menu bar.
+# Usage: scripts/smoke_test.sh <path-to-photometry>
+set -u
+
+program=${1:?usage: smoke_test.sh <path-to-photometry>}
+title="ZELT Exercise - Photoelectric Photometry"
+want_width=633
+want_height=435
+
+fail() { echo "smoke test FAILED: $*" >&2; exit 1; }
+
+[ -x "$program" ] || fail "no program at $program"
+for tool in Xvfb xwininfo xprop; do
+    command -v "$tool" >/dev/null 2>&1 ||
+        fail "$tool is missing (install xvfb and x11-utils, e.g. with scripts/setup.sh)"
+done
+program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+mkdir -p "$work/run" "$work/xdg"
+chmod 700 "$work/xdg"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display number"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR="$work/xdg"
+
+(cd "$work/run" && exec "$program") >"$work/program.log" 2>&1 &
+app_pid=$!
+
+# Wait for the main window by its exact title.
+window=
+for _ in $(seq 150); do
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended early: $(cat "$work/program.log")"
+    window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$title\"" | awk '{print $1}' | head -n1)
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled \"$title\" appeared"
+sleep 0.5  # let the first layout settle
+
+name=$(xprop -id "$window" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^"]*"\(.*\)"$/\1/p')
+[ -z "$name" ] && name=$(xprop -id "$window" WM_NAME | sed -n 's/^[^"]*"\(.*\)"$/\1/p')
+[ "$name" = "$title" ] || fail "the main window is titled \"$name\""
+
+# The client area is a window of its own inside the frame: the widest child below the top
+# edge; the menu bar is the child at the top, and the client must start right below it.
+tree=$(xwininfo -id "$window" -tree)
+geometry() { sed -n 's/.*[[:space:]]\([0-9]\+\)x\([0-9]\+\)+\(-\?[0-9]\+\)+\(-\?[0-9]\+\)[[:space:]].*/\1 \2 \3 \4/p'; }
+children=$(echo "$tree" | sed -n '/children:/,$p' | grep -E '^ +0x' | geometry)
+menu_height=$(echo "$children" | awk '$4 == 0 && $3 == 0 && $2 < 60 {print $2}' | head -n1)
+[ -n "$menu_height" ] || fail "no menu bar at the top of the main window:
+$tree"
+client=$(echo "$children" | awk -v top="$menu_height" '$4 == top && $3 == 0 {print $1 "x" $2}' | head -n1)
+[ -n "$client" ] || fail "no client area below the ${menu_height}-pixel menu bar:
+$tree"
+[ "$client" = "${want_width}x${want_height}" ] ||
+    fail "the client area below the menu bar is $client, not ${want_width}x${want_height}"
+
+echo "smoke test passed: \"$title\" on $DISPLAY, menu bar ${menu_height} px, client area $client"
 exit 0

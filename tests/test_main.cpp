@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/application.h"
+#include "platform/testing.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -16,5 +17,7 @@ int main(int argc, char** argv) {
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     plat::Application app(argc, argv);
+    // A scripted modal that went wrong fails the running test (the layer then throws).
+    plat::testing::SetFailureHook([](const std::string& message) { ADD_FAILURE() << message; });
     return RUN_ALL_TESTS();
 }

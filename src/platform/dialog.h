@@ -17,7 +17,7 @@ enum class TextAlign { Left, Right, Centre };
 struct ControlTemplate {
     ControlKind kind = ControlKind::Static;
     int id = -1;               // -1 for labels without an id
-    std::string text;          // caption; for an icon, the icon resource name
+    std::string text{};        // caption; for an icon, the icon resource name
     int x = 0, y = 0, width = 0, height = 0;  // dialog units
     TextAlign align = TextAlign::Left;
     bool masked = false;       // edit: shows a mask character for each character
@@ -26,10 +26,10 @@ struct ControlTemplate {
 };
 
 struct DialogTemplate {
-    std::string name;          // looked up without regard to letter case
-    std::string caption;
+    std::string name{};        // looked up without regard to letter case
+    std::string caption{};
     int x = 0, y = 0, width = 0, height = 0;  // dialog units, relative to the owner
-    std::vector<ControlTemplate> controls;
+    std::vector<ControlTemplate> controls{};
 };
 
 // Result codes of dialogs and message boxes.

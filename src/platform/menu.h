@@ -7,11 +7,11 @@ namespace plat {
 
 struct MenuItem {
     int id = 0;                    // command number; 0 for a pop-up or a separator
-    std::string text;
+    std::string text{};
     bool separator = false;
     bool grayed = false;           // initial state
     bool rightJustified = false;   // a pop-up placed at the right end of the bar
-    std::vector<MenuItem> items;   // non-empty: a pop-up
+    std::vector<MenuItem> items{}; // non-empty: a pop-up
 };
 
 using MenuResource = std::vector<MenuItem>;

@@ -1,1 +1,9 @@
-set(PLATFORM_SOURCES application.cpp)
+set(PLATFORM_SOURCES
+  application.cpp
+  backend.cpp
+  dialog.cpp
+  message_box.cpp
+  surface.cpp
+  testing.cpp
+  widgets.cpp
+  window.cpp)

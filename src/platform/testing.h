@@ -2,6 +2,7 @@
 // Test seams of the platform: virtual time, scripted message boxes and dialogs,
 // beeps counted, and the display's palette. A Session switches them on for one test.
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,24 @@ public:
     Session& operator=(const Session&) = delete;
 };
 
-// Virtual time: timers fire only when time is advanced, in the order they fall due.
+// A failed expectation of the script: what a test sees thrown at the point where
+// the unexpected box or dialog came (the failure hook has been told already).
+struct ScriptFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+// Where failures are reported (the test main installs one that records a test
+// failure). It must not throw: it is also called from ~Session. Without a hook a
+// failure is printed and the program aborts.
+using FailureHook = std::function<void(const std::string& message)>;
+FailureHook SetFailureHook(FailureHook hook);  // returns the hook it replaces
+
+// Virtual time: timers fire only when time is advanced, in the order they fall due
+// (those due at the same millisecond in the order they were started). As in the
+// message loop, pending paints are delivered before each timer message and once
+// more when the time has been advanced.
 void AdvanceTime(unsigned milliseconds);
 unsigned long long Now();  // virtual milliseconds since the session began
-// Delivers every pending paint request (the message loop would).
+// Delivers every pending paint request of the visible windows (the message loop would).
 void PumpPaints();
 
 // Scripted modals, answered in the order they were queued. A box or dialog that
@@ -32,9 +47,9 @@ void ExpectBox(const std::string& text, const std::string& caption, int answer);
 struct DialogAction {
     enum Kind { Type, Check, Press, Escape, Inspect } kind;
     int id = 0;
-    std::string text;
+    std::string text{};
     bool checked = false;
-    std::function<void(Dialog&)> inspect;
+    std::function<void(Dialog&)> inspect{};
 };
 DialogAction Type(int id, const std::string& text);
 DialogAction Check(int id, bool checked);
@@ -51,5 +66,8 @@ std::vector<std::string> ShownModals();  // "box <caption>: <text>" / "dialog <n
 
 int BeepCount();
 void SetSystemPaletteEntries(int entries);  // what the colour-depth test will see
+
+// Whether the message loop was told to end (the main window was destroyed).
+bool MessageLoopEnded();
 
 }  // namespace plat::testing

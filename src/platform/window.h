@@ -55,6 +55,7 @@ public:
     void SetKind(WindowKind kind) { kind_ = kind; }
     void SetStyle(const WindowStyle& style) { style_ = style; }
     void SetPosition(int x, int y) { x_ = x; y_ = y; }  // parent's client area, or the screen
+    // Sizes may also be changed later, as the user would by dragging the border.
     void SetSize(int width, int height);                // outer size (children, pop-ups)
     void SetClientSize(int width, int height);          // frames: outer size follows from it
     void SetMenu(const MenuResource& menu) { menu_ = menu; }
@@ -148,6 +149,7 @@ private:
     Image pixels_;
     std::unique_ptr<Surface> dc_;
     bool created_ = false, destroyed_ = false, needsPaint_ = false, eraseBeforePaint_ = false;
+    bool destroying_ = false, dying_ = false;
     ScrollState scroll_;
     std::vector<Window*> children_;               // owned (children and pop-ups)
     std::vector<std::unique_ptr<PushButton>> buttons_;
@@ -192,6 +194,7 @@ private:
     std::string caption_;
     Rect box_;
     bool enabled_ = true;
+    bool pressed_ = false;  // the standard behaviour: pressed and not yet released
     MouseHooks* hooks_ = nullptr;
     std::unique_ptr<Peer> peer_;
 };

@@ -23,6 +23,8 @@ enum MainCommand : int {
     CmAbout = 999,
 };
 
+inline constexpr int MainClientWidth = 633;
+inline constexpr int MainClientHeight = 435;
 inline constexpr int ClockTimerId = 3;
 inline constexpr unsigned ClockTimerPeriod = 60000;
 inline constexpr const char* MainTitle = "ZELT Exercise - Photoelectric Photometry";

@@ -3,8 +3,10 @@
 // The list owns its copies: a reference handed out stays valid until that element
 // is deleted, cleared or the list is destroyed. Fields that are not sort keys may
 // be changed through such a reference.
+#include <algorithm>
 #include <cstddef>
 #include <list>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -107,19 +109,17 @@ public:
     }
 
     // Replaces the contents by the records in the order that inserting them one by one
-    // with InsertSorted gives, in n log n instead of n^2. The cursor ends at none.
+    // with InsertSorted gives: a stable sort by Compare (which must be a strict weak
+    // order on them), n log n instead of n^2. The elements are then laid out in list
+    // order, so walks through the list stay cache-friendly. The cursor ends at none.
     void AssignSorted(std::vector<Record> records) {
+        std::vector<std::size_t> order(records.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return Compare(records[b], records[a]);
+        });
         this->Clear();
-        for (auto& r : records) this->items_.push_back(std::move(r));
-        SortAsInserted();
-    }
-
-protected:
-    // Reorders the elements, taken as being in insertion order, into the order that
-    // InsertSorted of each in turn would have built: a stable merge sort by Compare,
-    // which must be a strict weak order on them. The cursor ends at none.
-    void SortAsInserted() {
-        this->items_.sort([this](const Record& a, const Record& b) { return Compare(b, a); });
+        for (std::size_t i : order) this->items_.push_back(std::move(records[i]));
         this->Reset();
     }
 };

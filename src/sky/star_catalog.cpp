@@ -125,6 +125,7 @@ void StarCatalog::Begin() {
 template <typename Source>
 void StarCatalog::ReadAll(Source& source) {
     TextLineReader<Source> lines(source);
+    std::vector<StarRecord> stars;
     std::string line;
     while (lines.ReadLine(line)) {
         StarRecord s = ParseStarLine(line);
@@ -132,11 +133,11 @@ void StarCatalog::ReadAll(Source& source) {
         if (s.RA < MinRA) MinRA = s.RA;
         if (s.Dec > MaxDec) MaxDec = s.Dec;
         if (s.Dec < MinDec) MinDec = s.Dec;
-        items_.push_back(std::move(s));
+        stars.push_back(std::move(s));
     }
     // The readers never give NaN (what does not convert reads as 0), so the order by
     // position is a strict weak order and the sort matches one insertion after another.
-    SortAsInserted();
+    AssignSorted(std::move(stars));
 }
 
 void StarCatalog::Load(std::string_view path) {
@@ -195,9 +196,10 @@ void StarFieldList::Begin() {
 template <typename Source>
 void StarFieldList::ReadAll(Source& source) {
     TextLineReader<Source> lines(source);
+    std::vector<StarFieldEntry> entries;
     std::string line;
-    while (lines.ReadLine(line)) items_.push_back(ParseFieldEntryLine(line));
-    SortAsInserted();
+    while (lines.ReadLine(line)) entries.push_back(ParseFieldEntryLine(line));
+    AssignSorted(std::move(entries));
 }
 
 void StarFieldList::Load(std::string_view path) {

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need (when missing), then
+# configures and builds everything into build/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+
+packages=(
+    cmake ninja-build g++
+    qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+    fonts-dejavu-core                # the fixed-pitch and system fonts the layouts assume
+    xvfb x11-utils xdotool imagemagick  # the smoke test's virtual display and screen tools
+    clang libclang-rt-14-dev         # the fuzz targets
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+    # Recommended packages stay out: they bring fonts that outrank DejaVu.
+    if [ "$(id -u)" -eq 0 ]; then
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update
+        apt-get install -y --no-install-recommends "${missing[@]}"
+    else
+        echo "These packages are missing: ${missing[*]}" >&2
+        echo "Install them, then run this again:" >&2
+        echo "  sudo apt-get install --no-install-recommends ${missing[*]}" >&2
+        exit 1
+    fi
+fi
+
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$root/build" -j "$(nproc)"

@@ -1,0 +1,307 @@
+#include "photometer/photo_window.h"
+
+#include <string>
+
+#include "astro/angle_text.h"
+#include "astro/astro_time.h"
+#include "platform/message_box.h"
+#include "shell/main_window.h"
+#include "sky/sky_window.h"
+#include "telescope/telescope_window.h"
+
+namespace zelt {
+
+namespace {
+
+// Spaces are only ever added on the left; a longer text is drawn in full.
+std::string PadLeft(const std::string& text, std::size_t width) {
+    if (text.size() >= width) return text;
+    return std::string(width - text.size(), ' ') + text;
+}
+
+std::string Spaces(std::size_t n) { return std::string(n, ' '); }
+
+// Counts may pass the 32-bit range; they are written out in full.
+std::string CountText(Counts64 n) { return std::to_string(n); }
+
+const char* FilterPrefix(Filter f) {
+    switch (f) {
+        case FilterU: return " U: ";
+        case FilterB: return " B: ";
+        default: return " V: ";
+    }
+}
+
+const char* FilterLetter(Filter f) {
+    switch (f) {
+        case FilterU: return " U ";
+        case FilterB: return " B ";
+        default: return " V ";
+    }
+}
+
+void LabelOn(plat::Surface& dc, int x, int y, const std::string& text) {
+    plat::Font font = dc.SelectFont(plat::Font::FixedAnsi);
+    plat::BackgroundMode mode = dc.SetBackgroundMode(plat::BackgroundMode::Transparent);
+    dc.TextOut(x, y, text);
+    dc.SelectFont(font);
+    dc.SetBackgroundMode(mode);
+}
+
+void ValueOn(plat::Surface& dc, int x, int y, const std::string& text) {
+    plat::Font font = dc.SelectFont(plat::Font::FixedAnsi);
+    plat::BackgroundMode mode = dc.SetBackgroundMode(plat::BackgroundMode::Opaque);
+    dc.TextOut(x, y, text);
+    dc.SelectFont(font);
+    dc.SetBackgroundMode(mode);
+}
+
+}  // namespace
+
+PhotoWindow::PhotoWindow(MainWindow& main) : plat::Window(&main, ""), Main(main) {
+    SetKind(plat::WindowKind::Child);
+    plat::WindowStyle style;
+    style.visible = true;
+    style.border = false;
+    style.caption = false;
+    style.sizingBorder = false;
+    SetStyle(style);
+    SetPosition(475, 0);
+    SetSize(160, 435);
+    SetClassName("PhotoWindow");
+    FilterButton = &AddButton(IdFilter, "Filter", 5, 36, 53, 23);
+    SecondsButton = &AddButton(IdSeconds, "Seconds", 5, 61, 85, 23);
+    IntegrationsButton = &AddButton(IdIntegrations, "Integrations", 5, 111, 105, 23);
+    TakeReadingButton = &AddButton(IdTakeReading, "Take Reading", 5, 161, 115, 23);
+}
+
+PhotoWindow::~PhotoWindow() = default;
+
+void PhotoWindow::SetupWindow() {
+    DisableControls();
+    (void)Dc();  // the panel's own drawing context, kept for its whole life
+    photometer_.ResetReading();
+}
+
+void PhotoWindow::EnableControls() {
+    FilterButton->Enable(true);
+    SecondsButton->Enable(true);
+    IntegrationsButton->Enable(true);
+    TakeReadingButton->Enable(true);
+}
+
+void PhotoWindow::DisableControls() {
+    FilterButton->Enable(false);
+    SecondsButton->Enable(false);
+    IntegrationsButton->Enable(false);
+    // A reading under way can always be stopped.
+    TakeReadingButton->Enable(photometer_.InProgress);
+}
+
+void PhotoWindow::LockTelescope(bool locked) {
+    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->EnableAllButtons(!locked);
+}
+
+void PhotoWindow::OnCommand(int id) {
+    switch (id) {
+        case IdFilter:
+            if (!photometer_.InProgress) photometer_.NextFilter();
+            DrawSettings();
+            break;
+        case IdSeconds:
+            if (!photometer_.InProgress) photometer_.NextSeconds();
+            DrawSettings();
+            break;
+        case IdIntegrations:
+            if (!photometer_.InProgress) photometer_.NextIntegrations();
+            DrawSettings();
+            break;
+        case IdTakeReading:
+            TakeReading();
+            break;
+        default:
+            break;
+    }
+}
+
+void PhotoWindow::TakeReading() {
+    if (photometer_.InProgress) {
+        plat::Beep();
+        int answer = plat::MessageBox(this, "Do You Want to Stop the Current Reading?",
+                                      "Reading in Progress!", plat::MbYesNo | plat::MbIconStop);
+        if (answer != plat::IdYes) return;
+        // Ticks delivered while the question was up may have finished the reading.
+        StopTimer(ReadingTimerId);
+        if (photometer_.InProgress) photometer_.StopReading();
+        ReadingLamp.TurnOff();
+        LockTelescope(false);
+        EnableControls();
+        DrawResults();
+        DrawElapsed();
+        return;
+    }
+
+    Real ra = 0.0L, dec = 0.0L;
+    if (Main.TelescopePanel != nullptr) {
+        ra = Main.TelescopePanel->PointingRA;
+        dec = Main.TelescopePanel->PointingDec;
+        LockTelescope(true);
+    }
+    if (Main.SkyView != nullptr) photometer_.FindStar(ra, dec, &Main.SkyView->Catalog());
+    ReadingLamp.TurnOn();
+    photometer_.StartReading(Main.Options);
+    if (Main.Options.ShowIdComments) DrawStarId();
+    if (Main.Options.ShowMagnitudes) DrawMagnitude();
+    DisableControls();
+    DrawElapsed();
+    DrawResults();
+    DrawObservationStamp(true);
+    StartTimer(ReadingTimerId, ReadingTimerPeriod);
+}
+
+void PhotoWindow::OnTimer(int id) {
+    (void)id;  // every timer of the panel is the reading timer
+    OnReadingTick();
+}
+
+void PhotoWindow::OnReadingTick() {
+    if (!photometer_.InProgress) {  // a tick left over from a finished reading
+        StopTimer(ReadingTimerId);
+        return;
+    }
+    switch (photometer_.Tick()) {
+        case TickRunning:
+            DrawElapsed();
+            break;
+        case TickIntegrationDone:
+            StopTimer(ReadingTimerId);
+            StartTimer(ReadingTimerId, ReadingTimerPeriod);
+            DrawResults();
+            DrawElapsed();
+            break;
+        case TickReadingDone:
+            StopTimer(ReadingTimerId);
+            ReadingLamp.TurnOff();
+            if (photometer_.SkyOnly) DrawMeanSky();
+            DrawObservationStamp(false);
+            if (Main.Options.ShowIdComments) DrawStarId();
+            if (Main.Options.ShowMagnitudes) DrawMagnitude();
+            LockTelescope(false);
+            EnableControls();
+            plat::Beep();
+            DrawResults();
+            DrawElapsed();
+            break;
+    }
+}
+
+void PhotoWindow::Paint(plat::Surface& surface) {
+    (void)surface;  // all drawing goes through the panel's own context
+    DrawBackground();
+    DrawSettings();
+    DrawElapsed();
+    DrawResults();
+    DrawMeanSky();
+    if (photometer_.RawCounts[photometer_.Integrations - 1] > 0) DrawObservationStamp(false);
+    if (Main.Options.ShowIdComments) DrawStarId();
+    if (Main.Options.ShowMagnitudes) DrawMagnitude();
+}
+
+void PhotoWindow::Label(int x, int y, const std::string& text) { LabelOn(Dc(), x, y, text); }
+
+void PhotoWindow::Value(int x, int y, const std::string& text) { ValueOn(Dc(), x, y, text); }
+
+void PhotoWindow::DrawBackground() {
+    Dc().FillRect(plat::Rect{0, 0, 160, 435}, plat::LightGreyBrush);
+}
+
+void PhotoWindow::DrawSettings() {
+    Label(30, 10, "PHOTOMETER");
+    Value(68, 40, FilterLetter(photometer_.Filter));
+    DrawMeanSky();
+    Value(100, 65, PadLeft(FormatFixed(photometer_.Seconds, 1), 5) + " ");
+    Value(120, 115, PadLeft(FormatInt(photometer_.Integrations), 2) + " ");
+    ReadingLamp.Place(*this, 130, 172);
+}
+
+void PhotoWindow::DrawElapsed() {
+    Label(10, 87, "Elapsed");
+    Label(10, 137, "Completed");
+    Value(80, 87, PadLeft(FormatFixed(photometer_.Elapsed, 1), 5) + " ");
+    Value(100, 137, " " + FormatInt(photometer_.Completed) + " ");
+}
+
+void PhotoWindow::DrawResults() {
+    Label(30, 187, "Raw Counts");
+    Label(30, 277, "Mean/Sec");
+    Label(30, 307, "SN Ratio");
+    for (int i = 1; i <= MaxIntegrations; ++i) {
+        std::string text = photometer_.Completed >= i ? CountText(photometer_.RawCounts[i - 1]) : "";
+        Value(30, 202 + 15 * (i - 1), PadLeft(text, 10));
+    }
+    if (photometer_.SNRatio == 0.0L) {
+        Value(30, 292, Spaces(10));
+        Value(30, 322, Spaces(10));
+    } else {
+        Value(30, 292, PadLeft(CountText(Round64(photometer_.MeanPerSecond())), 10));
+        Value(30, 322, PadLeft(FormatFixed(photometer_.SNRatio, 0), 10));
+    }
+}
+
+void PhotoWindow::DrawMeanSky() {
+    Label(30, 340, "Mean Sky");
+    Label(30, 355, "Counts/Sec");
+    Value(30, 370, Spaces(11));
+    Real mean = photometer_.SkyMean[photometer_.Filter];
+    std::string text = FilterPrefix(photometer_.Filter);
+    text += mean == 0.0L ? std::string("NO SKY! ") : FormatFixed(mean, 1) + " ";
+    Value(30, 370, text);
+}
+
+void PhotoWindow::DrawMagnitude() {
+    Label(30, 400, "Magnitude");
+    Value(30, 415, Spaces(11));
+    if (photometer_.Completed != photometer_.Integrations || photometer_.SkyOnly) return;
+    if (photometer_.SkyMean[photometer_.Filter] > 0.0L) {
+        if (photometer_.MagnitudeValid)
+            Value(30, 415, FilterPrefix(photometer_.Filter) + FormatFixed(photometer_.Magnitude, 3) + " ");
+        else
+            Value(30, 415, NoSignalText);
+    } else {
+        Value(30, 415, " READ SKY! ");
+        plat::Beep();
+    }
+}
+
+void PhotoWindow::DrawStarId() {
+    plat::Surface dc = Main.NewDc();
+    LabelOn(dc, 160, 390, " Star ID");
+    LabelOn(dc, 160, 415, "Comments");
+    ValueOn(dc, 250, 390, Spaces(15));
+    ValueOn(dc, 250, 415, Spaces(23));
+    const PhotoWindow* panel = Main.PhotoPanel;
+    if (panel != nullptr && panel->Model().Star) {
+        ValueOn(dc, 250, 390, panel->Model().Star->Id);
+        ValueOn(dc, 250, 415, panel->Model().Star->Comment);
+    } else {
+        ValueOn(dc, 250, 390, "Sky");
+        ValueOn(dc, 250, 415, "No Star in Aperture");
+    }
+}
+
+void PhotoWindow::DrawObservationStamp(bool erase) {
+    Main.Clock = ReadClock();
+    DateTime ut = UniversalTime(Main.Clock, Main.Options.UTOffset);
+    plat::Surface dc = Main.NewDc();
+    if (erase) {
+        plat::Colour background = dc.SetBackgroundColour(plat::LightGrey);
+        ValueOn(dc, 160, 360, Spaces(16));
+        ValueOn(dc, 315, 360, Spaces(17));
+        dc.SetBackgroundColour(background);
+    } else {
+        LabelOn(dc, 160, 360, "Obs UT: " + TimeText(ut.Time, 0, ":", ":", ""));
+        LabelOn(dc, 315, 360, "JD: " + FormatFixed(JulianDate(ut), 5));
+    }
+}
+
+}  // namespace zelt

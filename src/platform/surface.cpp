@@ -1,0 +1,127 @@
+#include "platform/surface.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/backend.h"
+#include "platform/window.h"
+
+namespace plat {
+
+Surface::Surface(Image& target, Window* shownOn) : target_(&target), shownOn_(shownOn) {}
+
+Font Surface::SelectFont(Font f) { return std::exchange(state_.font, f); }
+BackgroundMode Surface::SetBackgroundMode(BackgroundMode m) { return std::exchange(state_.mode, m); }
+Colour Surface::SetTextColour(Colour c) { return std::exchange(state_.text, c); }
+Colour Surface::SetBackgroundColour(Colour c) { return std::exchange(state_.background, c); }
+Pen Surface::SelectPen(const Pen& p) { return std::exchange(state_.pen, p); }
+Brush Surface::SelectBrush(const Brush& b) { return std::exchange(state_.brush, b); }
+
+void Surface::Changed() {
+    if (shownOn_) shownOn_->ScreenChanged();
+}
+
+void Surface::FillRect(const Rect& r, Colour c) {
+    const Point o = state_.origin;
+    target_->FillRect({r.left + o.x, r.top + o.y, r.right + o.x, r.bottom + o.y}, c);
+    Changed();
+}
+
+void Surface::TextOut(int x, int y, std::string_view text) {
+    const int px = x + state_.origin.x, py = y + state_.origin.y;
+    const Size extent = TextExtent(text);
+    if (state_.mode == BackgroundMode::Opaque) {
+        // The text's extent is filled first, which also wipes out texts drawn under it.
+        target_->FillRect({px, py, px + extent.cx, py + extent.cy}, state_.background);
+    }
+    QImage image = detail::Wrap(*target_);
+    if (!image.isNull() && !text.empty()) {
+        QPainter painter(&image);
+        painter.setFont(detail::FontOf(state_.font));
+        painter.setPen(QColor::fromRgb(state_.text));
+        painter.drawText(px, py + detail::MetricsOf(state_.font).ascent(), detail::FromAnsi(text));
+    }
+    target_->NoteText(px, py, std::string(text));
+    Changed();
+}
+
+Size Surface::TextExtent(std::string_view text) const {
+    const QFontMetrics& m = detail::MetricsOf(state_.font);
+    return {m.horizontalAdvance(detail::FromAnsi(text)), m.height()};
+}
+
+void Surface::MoveTo(int x, int y) { state_.current = {x, y}; }
+
+namespace {
+
+// One pen dot: width 1 is the pixel itself; wider pens are centred on it the way
+// Qt's aliased pens are (an even width reaches one pixel further up and left).
+void Dot(Image& image, int x, int y, const Pen& pen) {
+    const int w = std::max(pen.width, 1);
+    const int lo = -(w / 2), hi = lo + w;
+    for (int dy = lo; dy < hi; ++dy)
+        for (int dx = lo; dx < hi; ++dx) image.SetPixel(x + dx, y + dy, pen.colour);
+}
+
+}  // namespace
+
+void Surface::LineTo(int x, int y) {
+    const Point o = state_.origin;
+    int x0 = state_.current.x + o.x, y0 = state_.current.y + o.y;
+    const int x1 = x + o.x, y1 = y + o.y;
+    state_.current = {x, y};
+    if (state_.pen.style == Pen::None) return;
+    // Bresenham from the start, stopping before the end point, so that lines are
+    // pixel-exact and a polyline draws each joint once.
+    const int dx = std::abs(x1 - x0), sx = x0 < x1 ? 1 : -1;
+    const int dy = -std::abs(y1 - y0), sy = y0 < y1 ? 1 : -1;
+    int err = dx + dy;
+    while (x0 != x1 || y0 != y1) {
+        Dot(*target_, x0, y0, state_.pen);
+        const int e2 = 2 * err;
+        if (e2 >= dy) { err += dy; x0 += sx; }
+        if (e2 <= dx) { err += dx; y0 += sy; }
+    }
+    Changed();
+}
+
+void Surface::Polyline(const std::vector<Point>& points) {
+    if (points.size() < 2) return;
+    const Point kept = state_.current;
+    MoveTo(points[0].x, points[0].y);
+    for (size_t i = 1; i < points.size(); ++i) LineTo(points[i].x, points[i].y);
+    state_.current = kept;
+}
+
+void Surface::Ellipse(const Rect& box) {
+    const Point o = state_.origin;
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    if (w <= 0 || h <= 0) return;
+    QImage image = detail::Wrap(*target_);
+    if (image.isNull()) return;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (state_.pen.style == Pen::None) painter.setPen(Qt::NoPen);
+    else painter.setPen(QPen(QColor::fromRgb(state_.pen.colour), std::max(state_.pen.width, 1)));
+    if (state_.brush.style == Brush::Hollow) painter.setBrush(Qt::NoBrush);
+    else painter.setBrush(QColor::fromRgb(state_.brush.colour));
+    // An aliased outline covers the box's last column and row, so the box is drawn one
+    // pixel smaller to keep right and bottom excluded.
+    painter.drawEllipse(QRect(box.left + o.x, box.top + o.y, w - 1, h - 1));
+    Changed();
+}
+
+Colour Surface::GetPixel(int x, int y) const { return target_->Pixel(x + state_.origin.x, y + state_.origin.y); }
+
+void Surface::SetPixel(int x, int y, Colour c) {
+    target_->SetPixel(x + state_.origin.x, y + state_.origin.y, c);
+    Changed();
+}
+
+void Surface::Blit(int dx, int dy, int w, int h, const Image& src, int sx, int sy) {
+    target_->CopyFrom(src, sx, sy, w, h, dx + state_.origin.x, dy + state_.origin.y);
+    Changed();
+}
+
+}  // namespace plat

@@ -1,0 +1,254 @@
+#include "platform/testing.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <utility>
+
+#include "core/fixed_text.h"
+#include "platform/backend.h"
+#include "platform/message_box.h"
+
+namespace plat {
+namespace {
+
+struct VirtualTimer {
+    Window* window;
+    int id;
+    unsigned period;
+    unsigned long long due;
+    unsigned long long order;  // ties at one millisecond go in the order started
+};
+
+struct ScriptEntry {
+    bool isBox = true;
+    std::string text, caption;  // a box
+    int answer = IdOk;
+    std::string dialog;         // a dialog
+    std::vector<testing::DialogAction> actions;
+};
+
+struct SessionState {
+    bool active = false;
+    unsigned long long now = 0;
+    unsigned long long nextOrder = 0;
+    std::vector<VirtualTimer> timers;
+    std::deque<ScriptEntry> script;
+    std::vector<std::string> shown;
+    int beeps = 0;
+    int palette = 0;
+    bool quit = false;
+    testing::FailureHook hook;
+};
+
+SessionState& S() {
+    static SessionState s;
+    return s;
+}
+
+std::string Describe(const ScriptEntry& e) {
+    if (e.isBox) return "box " + e.caption + ": " + e.text;
+    return "dialog " + e.dialog;
+}
+
+std::string StyleButtons(unsigned style) {
+    switch (style & 0xF) {
+        case MbOkCancel: return "OK/Cancel";
+        case MbYesNoCancel: return "Yes/No/Cancel";
+        case MbYesNo: return "Yes/No";
+        default: return "OK";
+    }
+}
+
+bool AnswerFits(unsigned style, int answer) {
+    switch (style & 0xF) {
+        case MbOkCancel: return answer == IdOk || answer == IdCancel;
+        case MbYesNoCancel: return answer == IdYes || answer == IdNo || answer == IdCancel;
+        case MbYesNo: return answer == IdYes || answer == IdNo;
+        default: return answer == IdOk;
+    }
+}
+
+}  // namespace
+
+namespace detail {
+
+bool InSession() { return S().active; }
+
+void Report(const std::string& message) {
+    if (S().hook) {
+        S().hook(message);
+        return;
+    }
+    std::fprintf(stderr, "platform test script: %s\n", message.c_str());
+    std::abort();
+}
+
+void Fail(const std::string& message) {
+    Report(message);
+    throw testing::ScriptFailure(message);
+}
+
+void StartVirtualTimer(Window* w, int id, unsigned ms) {
+    auto& s = S();
+    ms = std::max(ms, 1u);  // a zero period would fire without end at one instant
+    for (auto& t : s.timers)
+        if (t.window == w && t.id == id) {
+            t.period = ms;
+            t.due = s.now + ms;
+            t.order = s.nextOrder++;
+            return;
+        }
+    s.timers.push_back({w, id, ms, s.now + ms, s.nextOrder++});
+}
+
+void StopVirtualTimer(const Window* w, int id) {
+    auto& t = S().timers;
+    t.erase(std::remove_if(t.begin(), t.end(), [&](const VirtualTimer& v) { return v.window == w && v.id == id; }),
+            t.end());
+}
+
+bool VirtualTimerRunning(const Window* w, int id) {
+    for (const auto& t : S().timers)
+        if (t.window == w && t.id == id) return true;
+    return false;
+}
+
+void ForgetVirtualTimers(const Window* w) {
+    auto& t = S().timers;
+    t.erase(std::remove_if(t.begin(), t.end(), [&](const VirtualTimer& v) { return v.window == w; }), t.end());
+}
+
+void NoteModal(const std::string& what) { S().shown.push_back(what); }
+
+int ScriptedMessageBox(const std::string& text, const std::string& caption, unsigned style) {
+    auto& s = S();
+    NoteModal("box " + caption + ": " + text);
+    std::string shown = "message box \"" + caption + "\": \"" + text + "\" (" + StyleButtons(style) + ")";
+    if (s.script.empty()) Fail("unexpected " + shown);
+    // The entry is used up even when it does not fit: the failure says it all.
+    ScriptEntry e = s.script.front();
+    s.script.pop_front();
+    if (!e.isBox || e.text != text || e.caption != caption)
+        Fail("unexpected " + shown + "; the script expected " + Describe(e));
+    if (!AnswerFits(style, e.answer))
+        Fail("the script answers " + shown + " with " + std::to_string(e.answer) + ", not one of its buttons");
+    return e.answer;
+}
+
+std::vector<testing::DialogAction> TakeDialogScript(const std::string& name) {
+    auto& s = S();
+    NoteModal("dialog " + name);
+    if (s.script.empty()) Fail("unexpected dialog " + name);
+    ScriptEntry e = s.script.front();
+    s.script.pop_front();
+    if (e.isBox || !zelt::EqualNoCase(e.dialog, name))
+        Fail("unexpected dialog " + name + "; the script expected " + Describe(e));
+    return e.actions;
+}
+
+void CountBeep() { ++S().beeps; }
+int PaletteEntriesSet() { return S().palette; }
+void NoteQuit() { S().quit = true; }
+void ResetQuit() { S().quit = false; }
+bool QuitNoted() { return S().quit; }
+
+}  // namespace detail
+
+namespace testing {
+
+Session::Session() {
+    auto& s = S();
+    if (s.active) {
+        std::fprintf(stderr, "platform: a test session is already running\n");
+        std::abort();
+    }
+    detail::EnsureApplication();
+    s.active = true;
+    s.now = 0;
+    s.nextOrder = 0;
+    s.timers.clear();
+    s.script.clear();
+    s.shown.clear();
+    s.beeps = 0;
+    s.palette = 0;
+    s.quit = false;
+}
+
+Session::~Session() {
+    auto& s = S();
+    if (!s.script.empty()) {
+        std::string left = "the test ended with the script not used up:";
+        for (const auto& e : s.script) left += "\n  " + Describe(e);
+        s.script.clear();
+        detail::Report(left);
+    }
+    s.timers.clear();
+    s.active = false;
+    s.palette = 0;
+    // Widgets of windows destroyed inside a handler were left for later.
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+FailureHook SetFailureHook(FailureHook hook) { return std::exchange(S().hook, std::move(hook)); }
+
+void AdvanceTime(unsigned milliseconds) {
+    auto& s = S();
+    const unsigned long long end = s.now + milliseconds;
+    for (;;) {
+        detail::DeliverPendingPaints();
+        auto next = std::min_element(s.timers.begin(), s.timers.end(), [](const VirtualTimer& a, const VirtualTimer& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+        if (next == s.timers.end() || next->due > end) break;
+        s.now = next->due;
+        Window* w = next->window;
+        int id = next->id;
+        // Rescheduled before the handler runs, so that it may restart or stop the timer.
+        next->due += next->period;
+        next->order = s.nextOrder++;
+        w->OnTimer(id);
+    }
+    s.now = end;
+}
+
+unsigned long long Now() { return S().now; }
+
+void PumpPaints() { detail::DeliverPendingPaints(); }
+
+void ExpectBox(const std::string& text, const std::string& caption, int answer) {
+    ScriptEntry e;
+    e.isBox = true;
+    e.text = text;
+    e.caption = caption;
+    e.answer = answer;
+    S().script.push_back(std::move(e));
+}
+
+DialogAction Type(int id, const std::string& text) { return {DialogAction::Type, id, text, false, {}}; }
+DialogAction Check(int id, bool checked) { return {DialogAction::Check, id, {}, checked, {}}; }
+DialogAction Press(int id) { return {DialogAction::Press, id, {}, false, {}}; }
+DialogAction Escape() { return {DialogAction::Escape, 0, {}, false, {}}; }
+DialogAction Inspect(std::function<void(Dialog&)> look) {
+    return {DialogAction::Inspect, 0, {}, false, std::move(look)};
+}
+
+void ExpectDialog(const std::string& templateName, std::vector<DialogAction> actions) {
+    ScriptEntry e;
+    e.isBox = false;
+    e.dialog = templateName;
+    e.actions = std::move(actions);
+    S().script.push_back(std::move(e));
+}
+
+bool ScriptUsedUp() { return S().script.empty(); }
+std::vector<std::string> ShownModals() { return S().shown; }
+int BeepCount() { return S().beeps; }
+void SetSystemPaletteEntries(int entries) { S().palette = entries; }
+bool MessageLoopEnded() { return S().quit; }
+
+}  // namespace testing
+}  // namespace plat

@@ -1,0 +1,52 @@
+#pragma once
+// The Qt widgets behind windows and buttons.
+#include <QPushButton>
+#include <QWidget>
+
+#include "platform/backend.h"
+
+class QCloseEvent;
+class QMouseEvent;
+
+namespace plat::detail {
+
+// The whole window: places menu bar, client area and scroll bars, draws the border,
+// and turns close requests and minimizing into the window's own handling.
+class OuterWidget : public QWidget {
+public:
+    OuterWidget(Window* window, QWidget* parent, Qt::WindowFlags flags);
+    Window* host;
+    bool border = false;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+};
+
+// The client area: shows the window's backing image and nothing else.
+class ClientWidget : public QWidget {
+public:
+    ClientWidget(Window* window, QWidget* parent);
+    Window* host;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// A push button; with mouse hooks its mouse goes to them instead of the standard behaviour.
+class HookedButton : public QPushButton {
+public:
+    HookedButton(PushButton* button, const QString& text, QWidget* parent);
+    PushButton* button;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+};
+
+}  // namespace plat::detail

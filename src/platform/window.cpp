@@ -1,0 +1,595 @@
+#include "platform/window.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QStyle>
+#include <algorithm>
+
+#include "platform/application.h"
+#include "platform/backend.h"
+#include "platform/widgets.h"
+
+namespace plat {
+namespace {
+
+// A window without a parent is a top-level frame whatever kind it was given.
+WindowKind KindOf(const Window& w) {
+    if (!w.Parent() && w.Kind() == WindowKind::Child) return WindowKind::Frame;
+    return w.Kind();
+}
+
+bool HasBorder(const Window& w, const WindowStyle& style) { return KindOf(w) == WindowKind::Child && style.border; }
+
+int ScrollBarExtent() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+
+const MenuItem* FindItem(const std::vector<MenuItem>& items, int id) {
+    for (const auto& item : items) {
+        if (!item.items.empty()) {
+            if (const MenuItem* found = FindItem(item.items, id)) return found;
+        } else if (!item.separator && item.id == id) {
+            return &item;
+        }
+    }
+    return nullptr;
+}
+
+void MakeButtonPeer(Window& owner, PushButton& button) {
+    Window::Peer* p = owner.PeerOf();
+    if (!p || !p->client) return;
+    auto* widget = new detail::HookedButton(&button, detail::FromAnsi(button.Caption()), p->client);
+    const Rect box = button.Box();
+    widget->setGeometry(box.left, box.top, box.Width(), box.Height());
+    widget->setFont(detail::ControlFont());
+    widget->setAutoDefault(false);
+    widget->setEnabled(button.IsEnabled());
+    QObject::connect(widget, &QPushButton::clicked, widget, [widget] {
+        detail::EventScope scope;
+        if (widget->button && !widget->button->Hooks()) widget->button->Click();
+    });
+    widget->show();
+    auto peer = std::make_unique<PushButton::Peer>();
+    peer->widget = widget;
+    button.AttachPeer(std::move(peer));
+}
+
+}  // namespace
+
+// ---- the peer -------------------------------------------------------------------
+
+Size Window::Peer::OuterFromClient(const Window& w, int cw, int ch) {
+    const int b = HasBorder(w, w.style_) ? 1 : 0;
+    const int sb = w.style_.scrollBars ? ScrollBarExtent() : 0;
+    const int top = w.peer_ ? w.peer_->menuHeight : 0;
+    return {cw + 2 * b + sb, ch + 2 * b + top + sb};
+}
+
+Size Window::Peer::ClientFromOuter(const Window& w, int ow, int oh) {
+    const int b = HasBorder(w, w.style_) ? 1 : 0;
+    const int sb = w.style_.scrollBars ? ScrollBarExtent() : 0;
+    const int top = w.peer_ ? w.peer_->menuHeight : 0;
+    return {std::max(0, ow - 2 * b - sb), std::max(0, oh - 2 * b - top - sb)};
+}
+
+void Window::Peer::Build(Window& w) {
+    Peer& p = *w.peer_;
+    const WindowKind kind = KindOf(w);
+    QWidget* parentWidget = nullptr;
+    Qt::WindowFlags flags;
+    if (kind == WindowKind::Child) {
+        if (w.parent_ && w.parent_->peer_) parentWidget = w.parent_->peer_->client;
+    } else {
+        flags = Qt::Window | Qt::CustomizeWindowHint;
+        if (w.style_.caption) flags |= Qt::WindowTitleHint;
+        if (w.style_.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (w.style_.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+        if (w.style_.maximizeBox) flags |= Qt::WindowMaximizeButtonHint;
+        // An owned pop-up stays above its owner.
+        if (kind == WindowKind::Popup && w.parent_ && w.parent_->peer_) parentWidget = w.parent_->peer_->outer;
+    }
+    auto* outer = new detail::OuterWidget(&w, parentWidget, flags);
+    p.outer = outer;
+    outer->border = HasBorder(w, w.style_);
+    outer->setWindowTitle(detail::FromAnsi(w.title_));
+    if (!w.icon_.empty()) {
+        const Image* icon = FindIcon(w.icon_);
+        if (icon && icon->Width() > 0) outer->setWindowIcon(QIcon(QPixmap::fromImage(detail::ToQImage(*icon))));
+    }
+    if (!w.style_.sizingBorder && kind != WindowKind::Child) outer->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+
+    if (kind != WindowKind::Child && !w.menu_.empty()) {
+        auto* bar = new QMenuBar(outer);
+        bar->setNativeMenuBar(false);
+        p.menuBar = bar;
+        QMenuBar* target = bar;
+        auto addCommand = [&w, &p](auto* menu, const MenuItem& item) {
+            QAction* action = menu->addAction(detail::FromAnsi(item.text));
+            action->setEnabled(w.MenuItemEnabled(item.id));
+            const int id = item.id;
+            Window* self = &w;
+            QObject::connect(action, &QAction::triggered, action, [self, id] {
+                detail::EventScope scope;
+                if (detail::IsLive(self)) self->ChooseMenuItem(id);
+            });
+            p.actions[id] = action;
+        };
+        std::function<void(QMenu*, const std::vector<MenuItem>&)> fill = [&](QMenu* menu, const std::vector<MenuItem>& items) {
+            for (const auto& item : items) {
+                if (item.separator) menu->addSeparator();
+                else if (!item.items.empty()) fill(menu->addMenu(detail::FromAnsi(item.text)), item.items);
+                else addCommand(menu, item);
+            }
+        };
+        for (const auto& item : w.menu_) {
+            // Everything from a right-justified pop-up on sits at the right end of the bar.
+            if (item.rightJustified && target == bar) {
+                p.corner = new QMenuBar(bar);
+                p.corner->setNativeMenuBar(false);
+                target = p.corner;
+            }
+            if (item.separator) target->addSeparator();
+            else if (!item.items.empty()) fill(target->addMenu(detail::FromAnsi(item.text)), item.items);
+            else addCommand(target, item);
+        }
+        if (p.corner) bar->setCornerWidget(p.corner, Qt::TopRightCorner);
+        p.menuHeight = bar->sizeHint().height();
+    }
+
+    auto* client = new detail::ClientWidget(&w, outer);
+    p.client = client;
+    // The frame's client area is a window of its own, so that tools outside the
+    // program can measure it.
+    if (kind == WindowKind::Frame && !detail::InSession()) client->setAttribute(Qt::WA_NativeWindow);
+
+    if (w.style_.scrollBars) {
+        for (ScrollBar which : {ScrollBar::Horizontal, ScrollBar::Vertical}) {
+            auto* bar = new QScrollBar(which == ScrollBar::Horizontal ? Qt::Horizontal : Qt::Vertical, outer);
+            bar->setTracking(false);
+            (which == ScrollBar::Horizontal ? p.hbar : p.vbar) = bar;
+            Window* self = &w;
+            QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [self, bar, which](int action) {
+                detail::EventScope scope;
+                if (!detail::IsLive(self) || !self->peer_) return;
+                ScrollAction a;
+                switch (action) {
+                    case QAbstractSlider::SliderSingleStepSub: a = ScrollAction::LineUp; break;
+                    case QAbstractSlider::SliderSingleStepAdd: a = ScrollAction::LineDown; break;
+                    case QAbstractSlider::SliderPageStepSub: a = ScrollAction::PageUp; break;
+                    case QAbstractSlider::SliderPageStepAdd: a = ScrollAction::PageDown; break;
+                    default: return;  // a dragged thumb counts only when released
+                }
+                self->UserScroll(which, a);
+                const ScrollState& s = self->Scroll();
+                bar->setSliderPosition(which == ScrollBar::Horizontal ? s.xPos : s.yPos);
+            });
+            QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [self, bar, which] {
+                detail::EventScope scope;
+                if (!detail::IsLive(self) || !self->peer_) return;
+                self->UserScroll(which, ScrollAction::Thumb, bar->sliderPosition());
+                SyncScrollBars(*self);
+            });
+        }
+        SyncScrollBars(w);
+    }
+
+    const Size outerSize = w.clientSized_ ? OuterFromClient(w, w.width_, w.height_) : Size{w.width_, w.height_};
+    outer->move(w.x_, w.y_);
+    outer->resize(outerSize.cx, outerSize.cy);
+    Layout(w, outerSize.cx, outerSize.cy);
+    for (auto& b : w.buttons_)
+        if (!b->PeerOf()) MakeButtonPeer(w, *b);
+}
+
+void Window::Peer::Layout(Window& w, int ow, int oh) {
+    Peer* p = w.peer_.get();
+    if (!p || !p->client) return;
+    const int b = HasBorder(w, w.style_) ? 1 : 0;
+    const int top = p->menuHeight;
+    const Size c = ClientFromOuter(w, ow, oh);
+    if (p->menuBar) p->menuBar->setGeometry(0, 0, ow, top);
+    p->client->setGeometry(b, b + top, c.cx, c.cy);
+    if (p->vbar) p->vbar->setGeometry(b + c.cx, b + top, ScrollBarExtent(), c.cy);
+    if (p->hbar) p->hbar->setGeometry(b, b + top + c.cy, c.cx, ScrollBarExtent());
+    if (w.clientSized_) { w.width_ = c.cx; w.height_ = c.cy; }
+    else { w.width_ = ow; w.height_ = oh; }
+    if (c.cx == w.pixels_.Width() && c.cy == w.pixels_.Height()) return;
+    // A new backing image keeps what the old one showed where it still fits.
+    Image resized(c.cx, c.cy, w.background_);
+    resized.CopyFrom(w.pixels_, 0, 0, w.pixels_.Width(), w.pixels_.Height(), 0, 0);
+    w.pixels_ = std::move(resized);
+    if (w.created_ && !w.destroyed_ && !p->minimized) {
+        w.OnSize(c.cx, c.cy, false);
+        w.Invalidate(true);
+    }
+}
+
+bool Window::Peer::ReadyToPaint(const Window& w) {
+    if (!w.needsPaint_ || !w.created_ || w.destroyed_ || !w.peer_ || w.peer_->painting) return false;
+    for (const Window* v = &w; v; v = KindOf(*v) == WindowKind::Child ? v->parent_ : nullptr)
+        if (!v->style_.visible) return false;
+    return true;
+}
+
+void Window::Peer::DeliverPaint(Window& w) {
+    Peer& p = *w.peer_;
+    p.painting = true;
+    w.needsPaint_ = false;
+    const bool erase = std::exchange(w.eraseBeforePaint_, false);
+    struct Done {
+        Window& w;
+        ~Done() {
+            if (!detail::IsLive(&w) || !w.peer_) return;
+            w.peer_->painting = false;
+            if (w.needsPaint_) detail::SchedulePaints();
+        }
+    } done{w};
+    if (erase) w.pixels_.Fill(w.background_);
+    Surface surface(w.pixels_, &w);
+    if (w.style_.scrollBars) surface.SetOrigin({-w.scroll_.xPos * w.scroll_.xUnit, -w.scroll_.yPos * w.scroll_.yUnit});
+    w.Paint(surface);
+    w.ScreenChanged();
+}
+
+void Window::Peer::SyncScrollBars(Window& w) {
+    Peer* p = w.peer_.get();
+    if (!p) return;
+    const ScrollState& s = w.scroll_;
+    auto sync = [](QScrollBar* bar, int range, int page, int pos) {
+        if (!bar) return;
+        QSignalBlocker block(bar);
+        bar->setRange(0, range);
+        bar->setSingleStep(1);
+        bar->setPageStep(std::max(page, 1));
+        bar->setValue(pos);
+        bar->setSliderPosition(pos);
+    };
+    sync(p->hbar, s.xRange, s.xPage, s.xPos);
+    sync(p->vbar, s.yRange, s.yPage, s.yPos);
+}
+
+void Window::Peer::Minimized(Window& w, bool minimized) {
+    if (!w.peer_ || w.peer_->minimized == minimized) return;
+    w.peer_->minimized = minimized;
+    if (minimized) {
+        w.OnSize(0, 0, true);
+    } else {
+        w.OnSize(w.pixels_.Width(), w.pixels_.Height(), false);
+        w.Invalidate(true);
+    }
+}
+
+void Window::Peer::CloseRequested(Window& w) {
+    // Without a system menu there is no way to close the window but the program's own.
+    if (KindOf(w) != WindowKind::Child && w.style_.systemMenu) w.Destroy();
+}
+
+void Window::Peer::TimerFired(Window& w, int id) {
+    if (!w.created_ || w.destroyed_) return;
+    w.OnTimer(id);
+}
+
+void Window::Peer::Teardown(Window& w) {
+    if (!w.peer_) return;
+    Peer& p = *w.peer_;
+    for (auto& [id, timer] : p.timers) {
+        if (!timer) continue;
+        timer->stop();
+        timer->disconnect();
+        detail::DisposeWidget(timer);
+    }
+    p.timers.clear();
+    for (auto& b : w.buttons_) {
+        if (b->PeerOf() && b->PeerOf()->widget) {
+            if (auto* hooked = dynamic_cast<detail::HookedButton*>(b->PeerOf()->widget.data())) hooked->button = nullptr;
+        }
+    }
+    for (auto& [id, action] : p.actions)
+        if (action) action->disconnect();
+    p.window = nullptr;
+    if (p.client) p.client->host = nullptr;
+    if (p.outer) {
+        p.outer->host = nullptr;
+        p.outer->hide();
+        detail::DisposeWidget(p.outer);
+    }
+    w.peer_.reset();
+}
+
+// ---- Window -----------------------------------------------------------------------
+
+Window::Window(Window* parent, std::string title) : parent_(parent), title_(std::move(title)) {
+    if (parent_) parent_->children_.push_back(this);
+    detail::RegisterWindow(this);
+    if (!parent_ && !detail::MainWindowRef()) detail::MainWindowRef() = this;
+}
+
+Window::~Window() {
+    dying_ = true;
+    std::vector<Window*> owned = std::move(children_);
+    children_.clear();
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it) delete *it;
+    const bool tellParent = created_ && !destroyed_ && KindOf(*this) == WindowKind::Child && parent_ &&
+                            !parent_->dying_ && !parent_->destroyed_;
+    detail::ForgetVirtualTimers(this);
+    Peer::Teardown(*this);
+    destroyed_ = true;
+    if (parent_ && !parent_->dying_) {
+        auto& siblings = parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    detail::UnregisterWindow(this);
+    if (tellParent) parent_->OnChildDestroyed(*this);
+}
+
+void Window::SetSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    clientSized_ = false;
+    if (created_ && !destroyed_ && peer_ && peer_->outer) {
+        peer_->outer->resize(width, height);
+        Peer::Layout(*this, width, height);
+    }
+}
+
+void Window::SetClientSize(int width, int height) {
+    width_ = width;
+    height_ = height;
+    clientSized_ = true;
+    if (created_ && !destroyed_ && peer_ && peer_->outer) {
+        const Size outer = Peer::OuterFromClient(*this, width, height);
+        peer_->outer->resize(outer.cx, outer.cy);
+        Peer::Layout(*this, outer.cx, outer.cy);
+    }
+}
+
+void Window::Create() {
+    if (created_ || destroyed_) return;
+    detail::EnsureApplication();
+    peer_ = std::make_unique<Peer>();
+    peer_->window = this;
+    Peer::Build(*this);
+    created_ = true;
+    SetupWindow();
+    if (destroyed_) return;
+    OnSize(pixels_.Width(), pixels_.Height(), false);
+    needsPaint_ = true;
+    eraseBeforePaint_ = true;
+    if (style_.visible && !destroyed_) Show(true);
+}
+
+void Window::Show(bool visible) {
+    style_.visible = visible;
+    if (!created_ || destroyed_ || !peer_ || !peer_->outer) return;
+    peer_->outer->setVisible(visible);
+    if (visible && needsPaint_) detail::SchedulePaints();
+}
+
+bool Window::IsVisible() const { return created_ && !destroyed_ && style_.visible; }
+
+void Window::Destroy() {
+    if (!created_ || destroyed_ || destroying_) return;
+    destroying_ = true;
+    if (KindOf(*this) == WindowKind::Child && parent_ && !parent_->destroyed_) parent_->OnChildDestroyed(*this);
+    // Owned pop-ups first, then the children, each in the order made.
+    std::vector<Window*> owned = children_;
+    for (Window* w : owned)
+        if (KindOf(*w) != WindowKind::Child && detail::IsLive(w)) w->Destroy();
+    for (Window* w : owned)
+        if (KindOf(*w) == WindowKind::Child && detail::IsLive(w)) w->Destroy();
+    OnDestroy();
+    detail::ForgetVirtualTimers(this);
+    Peer::Teardown(*this);
+    destroyed_ = true;
+    destroying_ = false;
+    needsPaint_ = false;
+    if (detail::MainWindowRef() == this) QuitMessageLoop();
+}
+
+int Window::ClientWidth() const {
+    if (created_) return pixels_.Width();
+    return clientSized_ ? width_ : Peer::ClientFromOuter(*this, width_, height_).cx;
+}
+
+int Window::ClientHeight() const {
+    if (created_) return pixels_.Height();
+    return clientSized_ ? height_ : Peer::ClientFromOuter(*this, width_, height_).cy;
+}
+
+Surface& Window::Dc() {
+    if (!dc_) dc_ = std::make_unique<Surface>(pixels_, this);
+    return *dc_;
+}
+
+Surface Window::NewDc() { return Surface(pixels_, this); }
+
+void Window::Invalidate(bool erase) {
+    if (!created_ || destroyed_) return;
+    needsPaint_ = true;
+    eraseBeforePaint_ = eraseBeforePaint_ || erase;
+    detail::SchedulePaints();
+}
+
+void Window::UpdateNow() {
+    if (Peer::ReadyToPaint(*this)) Peer::DeliverPaint(*this);
+}
+
+void Window::ScreenChanged() {
+    if (!peer_ || !peer_->client || peer_->screenDirty) return;
+    peer_->screenDirty = true;
+    peer_->client->update();
+}
+
+void Window::StartTimer(int id, unsigned milliseconds) {
+    if (!created_ || destroyed_ || !peer_) return;
+    if (detail::InSession()) {
+        detail::StartVirtualTimer(this, id, milliseconds);
+        return;
+    }
+    QPointer<QTimer>& timer = peer_->timers[id];
+    if (!timer) {
+        timer = new QTimer(peer_->outer);
+        timer->setTimerType(Qt::PreciseTimer);
+        Window* self = this;
+        QObject::connect(timer, &QTimer::timeout, timer, [self, id] {
+            detail::EventScope scope;
+            if (detail::IsLive(self)) Peer::TimerFired(*self, id);
+        });
+    }
+    timer->start(static_cast<int>(std::max(milliseconds, 1u)));
+}
+
+void Window::StopTimer(int id) {
+    if (detail::InSession()) {
+        detail::StopVirtualTimer(this, id);
+        return;
+    }
+    if (!peer_) return;
+    auto it = peer_->timers.find(id);
+    if (it != peer_->timers.end() && it->second) it->second->stop();
+}
+
+bool Window::TimerRunning(int id) const {
+    if (detail::InSession()) return detail::VirtualTimerRunning(this, id);
+    if (!peer_) return false;
+    auto it = peer_->timers.find(id);
+    return it != peer_->timers.end() && it->second && it->second->isActive();
+}
+
+PushButton& Window::AddButton(int id, const std::string& caption, int x, int y, int width, int height) {
+    buttons_.push_back(std::make_unique<PushButton>(*this, id, caption, Rect{x, y, x + width, y + height}));
+    PushButton& b = *buttons_.back();
+    if (created_ && !destroyed_) MakeButtonPeer(*this, b);
+    return b;
+}
+
+PushButton* Window::Button(int id) {
+    for (auto& b : buttons_)
+        if (b->Id() == id) return b.get();
+    return nullptr;
+}
+
+void Window::EnableMenuItem(int id, bool enabled) {
+    if (!FindItem(menu_, id)) return;
+    auto it = std::find_if(menuState_.begin(), menuState_.end(), [id](const auto& e) { return e.first == id; });
+    if (it == menuState_.end()) menuState_.emplace_back(id, enabled);
+    else it->second = enabled;
+    if (peer_) {
+        auto a = peer_->actions.find(id);
+        if (a != peer_->actions.end() && a->second) a->second->setEnabled(enabled);
+    }
+}
+
+bool Window::MenuItemEnabled(int id) const {
+    for (const auto& [item, enabled] : menuState_)
+        if (item == id) return enabled;
+    const MenuItem* item = FindItem(menu_, id);
+    return item && !item->grayed;
+}
+
+void Window::DrawMenuBar() {
+    if (peer_ && peer_->menuBar) peer_->menuBar->update();
+}
+
+bool Window::ChooseMenuItem(int id) {
+    if (!created_ || destroyed_ || !FindItem(menu_, id) || !MenuItemEnabled(id)) return false;
+    OnCommand(id);
+    return true;
+}
+
+void Window::SetScrollUnits(int xUnit, int yUnit) {
+    scroll_.xUnit = xUnit;
+    scroll_.yUnit = yUnit;
+    Peer::SyncScrollBars(*this);
+}
+
+void Window::SetScrollRange(int xRange, int yRange) {
+    scroll_.xRange = std::max(xRange, 0);
+    scroll_.yRange = std::max(yRange, 0);
+    ScrollTo(scroll_.xPos, scroll_.yPos);
+    Peer::SyncScrollBars(*this);
+}
+
+void Window::SetScrollPage(int xPage, int yPage) {
+    scroll_.xPage = xPage;
+    scroll_.yPage = yPage;
+    Peer::SyncScrollBars(*this);
+}
+
+void Window::ScrollTo(int xPos, int yPos) {
+    xPos = std::clamp(xPos, 0, scroll_.xRange);
+    yPos = std::clamp(yPos, 0, scroll_.yRange);
+    if (xPos == scroll_.xPos && yPos == scroll_.yPos) return;
+    scroll_.xPos = xPos;
+    scroll_.yPos = yPos;
+    Peer::SyncScrollBars(*this);
+    Invalidate(true);
+}
+
+void Window::UserScroll(ScrollBar bar, ScrollAction action, int thumbPos) {
+    const bool horizontal = bar == ScrollBar::Horizontal;
+    int pos = horizontal ? scroll_.xPos : scroll_.yPos;
+    const int page = horizontal ? scroll_.xPage : scroll_.yPage;
+    switch (action) {
+        case ScrollAction::LineUp: pos -= 1; break;
+        case ScrollAction::LineDown: pos += 1; break;
+        case ScrollAction::PageUp: pos -= page; break;
+        case ScrollAction::PageDown: pos += page; break;
+        case ScrollAction::Thumb: pos = thumbPos; break;
+    }
+    if (horizontal) ScrollTo(pos, scroll_.yPos);
+    else ScrollTo(scroll_.xPos, pos);
+}
+
+// ---- PushButton ---------------------------------------------------------------------
+
+PushButton::PushButton(Window& owner, int id, std::string caption, Rect box)
+    : owner_(owner), id_(id), caption_(std::move(caption)), box_(box) {}
+
+PushButton::~PushButton() {
+    if (peer_ && peer_->widget) {
+        if (auto* hooked = dynamic_cast<detail::HookedButton*>(peer_->widget.data())) hooked->button = nullptr;
+        detail::DisposeWidget(peer_->widget);
+    }
+}
+
+void PushButton::AttachPeer(std::unique_ptr<Peer> peer) { peer_ = std::move(peer); }
+
+void PushButton::Enable(bool enabled) {
+    enabled_ = enabled;
+    if (!enabled) pressed_ = false;
+    if (peer_ && peer_->widget) peer_->widget->setEnabled(enabled);
+}
+
+void PushButton::Click() {
+    if (!enabled_ || owner_.IsDestroyed()) return;
+    if (hooks_) {
+        MouseDown();
+        MouseUp(true);
+        return;
+    }
+    owner_.OnCommand(id_);
+}
+
+void PushButton::MouseDown() {
+    if (!enabled_ || owner_.IsDestroyed()) return;
+    if (hooks_) hooks_->OnMouseDown();
+    else pressed_ = true;
+}
+
+void PushButton::MouseUp(bool overButton) {
+    if (!enabled_ || owner_.IsDestroyed()) return;
+    if (hooks_) {
+        // The hooks take no mouse capture: a release elsewhere goes to another window.
+        if (overButton) hooks_->OnMouseUp();
+        return;
+    }
+    const bool wasPressed = std::exchange(pressed_, false);
+    if (wasPressed && overButton) owner_.OnCommand(id_);
+}
+
+void PushButton::DoubleClick() {
+    if (!enabled_ || owner_.IsDestroyed()) return;
+    if (hooks_) hooks_->OnDoubleClick();
+    else owner_.OnCommand(id_);
+}
+
+}  // namespace plat

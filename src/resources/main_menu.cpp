@@ -1,0 +1,51 @@
+// MAIN_MENU: the main window's menu bar, with the Help pop-up at its right end.
+#include "resources/resources.h"
+
+namespace zelt {
+
+namespace {
+
+plat::MenuItem Command(int id, const std::string& text, bool grayed = false) {
+    plat::MenuItem item;
+    item.id = id;
+    item.text = text;
+    item.grayed = grayed;
+    return item;
+}
+
+plat::MenuItem Separator() {
+    plat::MenuItem item;
+    item.separator = true;
+    return item;
+}
+
+plat::MenuResource MakeMainMenu() {
+    plat::MenuItem help;
+    help.text = "&Help";
+    help.rightJustified = true;
+    help.items = {
+        Command(901, "On &Help"),
+        Separator(),
+        Command(902, "Getting &Started"),
+        Command(903, "Taking &Data"),
+        Separator(),
+        Command(904, "&User"),
+        Separator(),
+        Command(999, "&About This Exercise"),
+    };
+    return {
+        Command(101, "&Log In..."),
+        Command(102, "&Start", /*grayed=*/true),
+        Command(120, "&Quit"),
+        help,
+    };
+}
+
+}  // namespace
+
+const plat::MenuResource& MainMenu() {
+    static const plat::MenuResource menu = MakeMainMenu();
+    return menu;
+}
+
+}  // namespace zelt

@@ -1,0 +1,204 @@
+#include "shell/main_window.h"
+
+#include "core/fixed_text.h"
+#include "core/random_source.h"
+#include "photometer/photo_window.h"
+#include "platform/application.h"
+#include "platform/message_box.h"
+#include "resources/resources.h"
+#include "shell/about_dialog.h"
+#include "shell/login_dialog.h"
+#include "shell/picture_step.h"
+#include "shell/text_window.h"
+#include "sky/sky_window.h"
+#include "telescope/telescope_window.h"
+
+namespace zelt {
+
+namespace {
+
+constexpr const char* QuitCaption = "** Exercise Finished? **";
+constexpr const char* QuitQuestion = "Do You Really Want to Quit this Exercise?";
+
+bool AskDeleteObsoleteOptions() {
+    return plat::MessageBox(nullptr, ObsoleteOptionsText, ObsoleteOptionsCaption,
+                            plat::MbYesNo | plat::MbIconExclamation) == plat::IdYes;
+}
+
+}  // namespace
+
+MainWindow::MainWindow() : plat::Window(nullptr, MainTitle) {
+    SetKind(plat::WindowKind::Frame);
+    plat::WindowStyle style;
+    style.caption = true;
+    style.sizingBorder = true;
+    style.systemMenu = false;
+    style.minimizeBox = false;
+    style.maximizeBox = false;
+    SetStyle(style);
+    SetClientSize(MainClientWidth, MainClientHeight);
+    SetPosition(0, 0);
+    SetMenu(MainMenu());
+    SetIcon("ICON_2");
+    SetClassName("MainWindow");
+
+    if (!LoadOptions(Options, AskDeleteObsoleteOptions)) {
+        SetDefaultOptions(Options);
+        SaveOptions(Options);
+    }
+
+    for (auto& name : StudentNames) name.clear();
+    CurrentTableNumber = FieldText(Options.TableNumber);
+    SkyView = nullptr;
+    TelescopePanel = nullptr;
+    PhotoPanel = nullptr;
+    State = MainState::LoggedOut;
+    Clock = ReadClock();
+}
+
+MainWindow::~MainWindow() {
+    // The sky view lets go of its drawing resources and stars before the children go.
+    if (SkyView != nullptr) {
+        SkyView->Finalise();
+        SkyView = nullptr;
+    }
+}
+
+void MainWindow::OnCommand(int id) {
+    switch (id) {
+        case CmLogIn: LogIn(); break;
+        case CmStart: Start(); break;
+        case CmQuit: Quit(); break;
+        case CmHelpOnHelp:
+        case CmHelpGettingStarted:
+        case CmHelpTakingData:
+        case CmHelpUser: ShowHelp(id); break;
+        case CmAbout: ShowAbout(); break;
+        default: break;
+    }
+}
+
+void MainWindow::LogIn() {
+    if (State != MainState::LoggedOut) return;  // the state only moves forward
+    RunLogin(*this);
+    EnableMenuItem(CmStart, true);
+    EnableMenuItem(CmLogIn, false);
+    DrawMenuBar();
+    State = MainState::LoggedIn;
+    {
+        plat::Surface dc = NewDc();
+        Paint(dc);
+    }
+    RandomSource::ReseedFromClock();
+}
+
+void MainWindow::Start() {
+    if (State != MainState::LoggedIn) return;
+    EnableMenuItem(CmStart, false);
+    DrawMenuBar();
+    State = MainState::Started;
+
+    // The sky view comes last: it sets the telescope's first pointing through us.
+    auto* telescope = new TelescopeWindow(*this);
+    telescope->Create();
+    if (telescope->IsCreated()) TelescopePanel = telescope;
+    auto* photometer = new PhotoWindow(*this);
+    photometer->Create();
+    if (photometer->IsCreated()) PhotoPanel = photometer;
+    auto* sky = new SkyWindow(*this);
+    sky->Create();
+    if (sky->IsCreated()) SkyView = sky;
+
+    {
+        plat::Surface dc = NewDc();
+        DrawStartedScreen(dc);
+    }
+    StartClock();
+}
+
+void MainWindow::Quit() {
+    int answer = ReminderNotShown;
+    std::string reminder = FieldText(Options.ReminderFile);
+    if (!reminder.empty()) {
+        std::string path = Cut(FieldText(Options.Directory) + reminder);
+        answer = ShowReminderAndAsk(this, path, QuitCaption, plat::MbOkCancel | plat::MbIconStop);
+    }
+    if (answer == ReminderNotShown)
+        answer = plat::MessageBox(this, QuitQuestion, QuitCaption, plat::MbYesNo | plat::MbIconStop);
+    if (answer != plat::IdOk && answer != plat::IdYes) return;
+
+    StopTimer(ClockTimerId);
+    if (SkyView != nullptr) {
+        SkyView->Finalise();
+        SkyView = nullptr;
+    }
+    Destroy();
+}
+
+void MainWindow::ShowHelp(int command) { ::zelt::ShowHelp(*this, command); }
+
+void MainWindow::ShowAbout() { ShowAboutDialog(this, ProgramVersion); }
+
+void MainWindow::OnTimer(int id) {
+    (void)id;  // every timer of the main window is the clock
+    OnClockTick();
+}
+
+void MainWindow::OnClockTick() { DrawClock(); }
+
+void MainWindow::OnChildDestroyed(plat::Window& child) {
+    (void)child;  // whichever child it was, the sky view reference goes
+    SkyView = nullptr;
+}
+
+void MainWindow::OnDestroy() {}
+
+void MainWindow::Paint(plat::Surface& surface) {
+    switch (State) {
+        case MainState::LoggedOut:
+            PaintPicture(*this, surface);
+            break;
+        case MainState::LoggedIn:
+            FillBackground(surface);
+            PaintPicture(*this, surface);
+            break;
+        case MainState::Started:
+            Is256Colour = plat::SystemPaletteEntries(20) > 16;
+            DrawStartedScreen(surface);
+            break;
+    }
+}
+
+void MainWindow::FillBackground(plat::Surface& surface) {
+    surface.FillRect(plat::Rect{0, 0, MainClientWidth, MainClientHeight}, plat::LightGreyBrush);
+}
+
+void MainWindow::DrawStartedScreen(plat::Surface& surface) {
+    FillBackground(surface);
+    if (TelescopePanel != nullptr) TelescopePanel->DrawPanel(surface);
+    if (PhotoPanel != nullptr) PhotoPanel->DrawSettings();
+    plat::Font font = surface.SelectFont(plat::Font::FixedAnsi);
+    plat::BackgroundMode mode = surface.SetBackgroundMode(plat::BackgroundMode::Transparent);
+    surface.TextOut(160, 336, DateText(Clock));
+    surface.TextOut(315, 336, "Local Time: " + HoursMinutesText(Clock.Time, 0, ":", ""));
+    surface.SelectFont(font);
+    surface.SetBackgroundMode(mode);
+}
+
+void MainWindow::DrawClock() {
+    Clock.Time = ReadClockTime();
+    std::string text = "Local Time: " + HoursMinutesText(Clock.Time, 0, ":", "  ");
+    // Opaque grey and the two trailing blanks wipe out the previous time.
+    plat::Surface dc = NewDc();
+    dc.SelectFont(plat::Font::FixedAnsi);
+    dc.SetBackgroundMode(plat::BackgroundMode::Opaque);
+    dc.SetBackgroundColour(plat::LightGrey);
+    dc.TextOut(315, 336, text);
+}
+
+void MainWindow::StartClock() {
+    DrawClock();
+    StartTimer(ClockTimerId, ClockTimerPeriod);
+}
+
+}  // namespace zelt

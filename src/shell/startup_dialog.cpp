@@ -1,0 +1,184 @@
+#include "shell/startup_dialog.h"
+
+#include <charconv>
+
+#include "astro/angle_text.h"
+#include "core/fixed_text.h"
+#include "platform/message_box.h"
+#include "resources/resources.h"
+#include "shell/dialog_text.h"
+#include "shell/login_dialog.h"
+#include "shell/phot_opts.h"
+
+namespace zelt {
+
+namespace {
+
+constexpr const char* PasswordConfirmedText =
+    "        ** Password Change is Confirmed **\r\nYou must save PHOTOPTS.INI to complete the change.";
+constexpr const char* PhotonWarningText =
+    "The True Photon Statistics Model may seriously\r\n"
+    "slow system performance during signal integration\r\n"
+    "on 286, 386, and 486SX machines";
+// An 80-character path has no room for the separator that joins it to a file name.
+constexpr const char* DirectoryTooLongText =
+    "Directory Path Too Long!\r\n"
+    "A path that does not end in \"\\\" or \":\" may hold at most 79 characters.";
+constexpr const char* DirectoryTooLongCaption = "Directory Not Accepted";
+
+struct FileField {
+    int id;
+    char (PhotOpts::*field)[13];
+};
+constexpr FileField FileFields[] = {
+    {IdLogo256, &PhotOpts::Logo256File},     {IdLogo16, &PhotOpts::Logo16File},
+    {IdTitle256, &PhotOpts::Title256File},   {IdTitle16, &PhotOpts::Title16File},
+    {IdStarFieldList, &PhotOpts::StarFieldListFile}, {IdStartHelp, &PhotOpts::StartHelpFile},
+    {IdDataHelp, &PhotOpts::DataHelpFile},   {IdUserHelp, &PhotOpts::UserHelpFile},
+    {IdReminder, &PhotOpts::ReminderFile},
+};
+
+struct FlagField {
+    int id;
+    uint8_t PhotOpts::*flag;
+};
+constexpr FlagField FlagFields[] = {
+    {IdShowMagnitudes, &PhotOpts::ShowMagnitudes},
+    {IdShowIdComments, &PhotOpts::ShowIdComments},
+    {IdShowFieldSize, &PhotOpts::ShowFieldSize},
+    {IdTruePhotonStatistics, &PhotOpts::TruePhotonStatistics},
+};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t SkipDigits(std::string_view s, std::size_t i) {
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    return i;
+}
+
+}  // namespace
+
+int8_t ReadUTOffset(std::string_view text) {
+    int32_t v = TextToInt(text);
+    return static_cast<int8_t>(v >= -12 && v <= 12 ? v : 0);
+}
+
+int8_t ReadImageBias(std::string_view text) {
+    return static_cast<int8_t>(static_cast<uint8_t>(static_cast<uint32_t>(TextToInt(text)) & 0xFFu));
+}
+
+Real ReadBaseMagnitude(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') number = "-";
+        ++i;
+    }
+    std::size_t start = i;
+    i = SkipDigits(text, i);
+    if (i == start) return MalformedBaseMagnitude;
+    if (i < text.size() && text[i] == '.') {
+        std::size_t fraction = ++i;
+        i = SkipDigits(text, i);
+        if (i == fraction) return MalformedBaseMagnitude;
+    }
+    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        std::size_t exponent = i;
+        i = SkipDigits(text, i);
+        if (i == exponent) return MalformedBaseMagnitude;
+    }
+    if (i != text.size()) return MalformedBaseMagnitude;
+    number.append(text.substr(start));
+    long double value = 0.0L;
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size()) return MalformedBaseMagnitude;
+    return value;
+}
+
+StartupDialog::StartupDialog(plat::Window* owner, PhotOpts& target)
+    : plat::Dialog(owner, FindDialogTemplate("STARTUP")), Target(target) {}
+
+void StartupDialog::SetupWindow() {
+    std::string dir = FieldText(Target.Directory);
+    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    SetItemText(*this, IdDirectory, dir, DirectoryLength);
+    for (const auto& f : FileFields) SetItemText(*this, f.id, FieldText(Target.*f.field), FileNameLength);
+    SetItemText(*this, IdTable, FieldText(Target.TableNumber), TableNumberLength);
+    for (const auto& f : FlagFields)
+        if (Target.*f.flag) SetChecked(f.id, true);
+    PhotonModelWasOn = Target.TruePhotonStatistics != 0;
+    SetItemText(*this, IdUTOffset, FormatInt(Target.UTOffset), NumberFieldLength);
+    SetItemText(*this, IdImageBias, FormatInt(Target.ImageBias), NumberFieldLength);
+    SetItemText(*this, IdBaseMagnitude, FormatFixed(Target.BaseMagnitudeValue(), 1), NumberFieldLength);
+    SetItemText(*this, IdStartupPassword, RecallPassword(Target), PasswordFieldLength);  // masked
+}
+
+void StartupDialog::OnCommand(int id) {
+    if (id == plat::IdOk) {
+        Accept();
+    } else if (id == plat::IdCancel) {
+        Finished = true;
+        EndDialog(plat::IdCancel);
+    } else {
+        plat::Dialog::OnCommand(id);
+    }
+}
+
+void StartupDialog::Accept() {
+    std::string dir = GetItemText(*this, IdDirectory, DirectoryLength + 1);
+    bool needsSeparator = !dir.empty() && dir.back() != ':' && dir.back() != '\\';
+    if (needsSeparator && dir.size() >= static_cast<std::size_t>(DirectoryLength)) {
+        // Refused before anything is written: the dialog stays open as typed.
+        plat::MessageBox(Owner(), DirectoryTooLongText, DirectoryTooLongCaption,
+                         plat::MbOk | plat::MbIconExclamation);
+        return;
+    }
+    if (needsSeparator) dir += '\\';
+    SetField(Target.Directory, dir);
+
+    for (const auto& f : FileFields) SetField(Target.*f.field, GetItemText(*this, f.id, FileNameLength + 1));
+    SetField(Target.TableNumber, GetItemText(*this, IdTable, TableNumberLength + 1));
+    for (const auto& f : FlagFields) Target.*f.flag = IsChecked(f.id) ? 1 : 0;
+    Target.UTOffset = ReadUTOffset(GetItemText(*this, IdUTOffset, NumberFieldLength + 1));
+    Target.ImageBias = ReadImageBias(GetItemText(*this, IdImageBias, NumberFieldLength + 1));
+    Target.SetBaseMagnitude(ReadBaseMagnitude(GetItemText(*this, IdBaseMagnitude, NumberFieldLength + 1)));
+
+    std::string newPassword = GetItemText(*this, IdStartupPassword, PasswordFieldLength + 1);
+    Finished = true;
+    if (newPassword != RecallPassword(Target)) {
+        PasswordConfirmDialog confirm(Owner(), newPassword);
+        confirm.Execute();
+        if (confirm.Confirmed) {
+            StorePassword(newPassword, Target);
+            plat::MessageBox(Owner(), PasswordConfirmedText, "Password Confirmed",
+                             plat::MbOk | plat::MbIconInformation);
+        } else {
+            Finished = confirm.GiveUp;
+        }
+    }
+
+    if (Target.TruePhotonStatistics && !PhotonModelWasOn) {
+        int answer = plat::MessageBox(Owner(), PhotonWarningText, "** Warning! **",
+                                      plat::MbOkCancel | plat::MbIconStop);
+        Finished = answer == plat::IdOk;
+        if (answer != plat::IdOk) Target.TruePhotonStatistics = 0;
+    }
+
+    if (Finished) {
+        int answer = plat::MessageBox(Owner(), "Save New Values in PHOTOPTS.INI?", "Use as Defaults?",
+                                      plat::MbYesNoCancel | plat::MbIconQuestion);
+        if (answer == plat::IdYes) SaveOptions(Target);
+        if (answer == plat::IdCancel) Finished = false;
+    }
+    EndDialog(plat::IdOk);
+}
+
+void RunStartupDialog(plat::Window* owner, PhotOpts& options) {
+    StartupDialog dialog(owner, options);
+    while (!dialog.Finished) dialog.Execute();
+}
+
+}  // namespace zelt

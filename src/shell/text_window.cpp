@@ -1,0 +1,177 @@
+#include "shell/text_window.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/fatal.h"
+#include "core/fixed_text.h"
+#include "platform/message_box.h"
+#include "shell/main_window.h"
+#include "shell/phot_opts.h"
+#include "shell/text_file_reader.h"
+
+namespace zelt {
+
+int16_t ViewerCount = 0;
+
+namespace {
+
+struct HelpEntry {
+    int command;
+    char (PhotOpts::*file)[13];
+    const char* title;
+    const char* missing;
+    const char* caption;
+};
+
+constexpr HelpEntry HelpEntries[] = {
+    {CmHelpOnHelp, &PhotOpts::OnHelpFile, "Help - On Help", "No Help Available", "On Help"},
+    {CmHelpGettingStarted, &PhotOpts::StartHelpFile, "Help - Getting Started", "No Help Available",
+     "Getting Started"},
+    {CmHelpTakingData, &PhotOpts::DataHelpFile, "Help - Taking Data", "No Help Available", "Taking Data"},
+    {CmHelpUser, &PhotOpts::UserHelpFile, "Help - User Help", "No User Help Available for this Exercise",
+     "User Help"},
+};
+
+// Calls `each` with every line the viewer shows, from the start of the file.
+template <class Each>
+void ForEachViewerLine(DosReader& file, Each each) {
+    if (!file.Rewind()) FatalRunTimeError(DosReadError);
+    LimitedSource<DosReader> source(file, MaxViewerBytes);
+    TextLineReader<LimitedSource<DosReader>> reader(source);
+    std::string line;
+    for (int n = 0; n < MaxViewerLines && reader.Next(line); ++n) each(line);
+    if (file.Error()) FatalRunTimeError(file.Error());
+}
+
+}  // namespace
+
+TextWindow::TextWindow(plat::Window& owner, const std::string& title, const std::string& fileName)
+    : plat::Window(&owner, title), Owner(owner), FileName(Cut(fileName, FileNameFieldLength)) {
+    FileOk = file_.Open(FileName) == DosOk;
+    SetKind(plat::WindowKind::Popup);
+    plat::WindowStyle style;
+    style.visible = false;  // shown by the caller once the file is known to be there
+    style.caption = true;
+    style.systemMenu = true;
+    style.sizingBorder = true;
+    style.minimizeBox = true;
+    style.maximizeBox = true;
+    style.scrollBars = true;
+    SetStyle(style);
+    SetIcon("ICON_1");
+    SetSize(ViewerWidth, ViewerHeight);
+    int n = ViewerCount;
+    SetPosition(20 * n + 5, 20 * n + 45);
+    ++ViewerCount;
+    counted_ = true;
+}
+
+TextWindow::~TextWindow() {
+    if (counted_) --ViewerCount;
+}
+
+void TextWindow::OnDestroy() {
+    file_.Close();
+    if (counted_) --ViewerCount;
+    counted_ = false;
+}
+
+void TextWindow::SetScroll() {
+    int32_t w = ClientWidth(), h = ClientHeight();
+    int32_t xUnit = (LineHeight - 5) / 2;
+    if (xUnit <= 0) xUnit = 1;
+    int32_t yUnit = LineHeight / 2;
+    if (yUnit <= 0) yUnit = 1;
+    auto range = [](int32_t extent, int32_t unit) { return std::clamp(extent / unit, 0, 32767); };
+    SetScrollRange(range(ContentWidth - w + 20, xUnit), range(ContentHeight - h + 40, yUnit));
+    SetScrollUnits(xUnit, yUnit);
+    Invalidate(true);
+}
+
+void TextWindow::Paint(plat::Surface& surface) {
+    if (!FileOk) return;
+    plat::Font font = surface.SelectFont(plat::Font::System);
+    if (ContentWidth == 0) {
+        int32_t widest = 0, tallest = 0, lines = 0;
+        ForEachViewerLine(file_, [&](const std::string& line) {
+            plat::Size extent = surface.TextExtent(line);
+            widest = std::max(widest, static_cast<int32_t>(extent.cx));
+            tallest = std::max(tallest, static_cast<int32_t>(extent.cy));
+            ++lines;
+        });
+        ContentWidth = widest + 20;
+        LineHeight = static_cast<int16_t>(std::min<int32_t>(tallest + 5, 32767));
+        ContentHeight = lines * LineHeight;
+        SetScroll();
+    }
+    // Only the lines that reach the client area are drawn; the rest would be clipped.
+    int32_t top = Scroll().yPos * Scroll().yUnit, bottom = top + ClientHeight();
+    int32_t y = 10;
+    ForEachViewerLine(file_, [&](const std::string& line) {
+        if (y + LineHeight > top && y < bottom) surface.TextOut(20, y, line);
+        y += LineHeight;
+    });
+    surface.SelectFont(font);
+}
+
+void TextWindow::OnSize(int width, int height, bool minimized) {
+    if (minimized) return;
+    const plat::ScrollState& s = Scroll();
+    if (s.xUnit > 0 && s.yUnit > 0 && width > 0 && height > 0)
+        SetScrollPage((width + 1) / s.xUnit - 1, (height + 1) / s.yUnit - 1);
+    SetScroll();
+}
+
+TextWindow* OpenHelpViewer(plat::Window& owner, const PhotOpts& options, int command) {
+    const HelpEntry* entry = nullptr;
+    for (const auto& e : HelpEntries)
+        if (e.command == command) entry = &e;
+    if (entry == nullptr) return nullptr;
+    std::string file = FieldText(options.*entry->file);
+    if (file.empty()) {
+        plat::MessageBox(&owner, entry->missing, entry->caption, plat::MbOk | plat::MbIconExclamation);
+        return nullptr;
+    }
+    // Help files are looked up in the working directory, without the Directory option.
+    auto* viewer = new TextWindow(owner, entry->title, file);
+    viewer->Create();
+    if (viewer->FileOk)
+        viewer->Show(true);
+    else
+        plat::MessageBox(&owner, entry->missing, entry->caption, plat::MbOk | plat::MbIconExclamation);
+    return viewer;
+}
+
+void ShowHelp(MainWindow& main, int command) { OpenHelpViewer(main, main.Options, command); }
+
+int ShowReminderAndAsk(plat::Window* owner, const std::string& path, const std::string& caption,
+                       unsigned style) {
+    constexpr std::size_t room = ReminderBufferSize - 1;
+    std::string buffer;
+    try {
+        buffer.reserve(ReminderBufferSize);
+    } catch (const std::bad_alloc&) {
+        return ReminderNotShown;
+    }
+    DosReader file;
+    if (file.Open(path) != DosOk) return ReminderNotShown;
+
+    auto append = [&](std::string_view text) {
+        buffer.append(text.substr(0, room - std::min(room, buffer.size())));
+    };
+    LimitedSource<DosReader> source(file, MaxReminderBytes);
+    TextLineReader<LimitedSource<DosReader>> reader(source);
+    std::string line;
+    while (buffer.size() < room && reader.Next(line)) {
+        append(line);
+        append("\r\n");
+    }
+    if (file.Error()) FatalRunTimeError(file.Error());
+    append("\r\n");
+    append("Select \"OK\" to Quit Exercise, \"Cancel\" to Continue.");
+    file.Close();
+    return plat::MessageBox(owner, buffer, caption, style);
+}
+
+}  // namespace zelt
