@@ -109,7 +109,8 @@ struct Window::Peer {
 
     static void Build(Window& w);
     static void Teardown(Window& w);
-    static void Layout(Window& w, int outerWidth, int outerHeight);
+    static void Resize(Window& w, int outerWidth, int outerHeight);  // the whole window
+    static void Layout(Window& w, int outerWidth, int outerHeight);  // its parts, after a resize
     static void DeliverPaint(Window& w);
     static bool ReadyToPaint(const Window& w);  // pending, visible and not already painting
     static void SyncScrollBars(Window& w);

@@ -58,7 +58,8 @@ DialogAction Escape();
 DialogAction Inspect(std::function<void(Dialog&)> look);  // e.g. read a field as shown
 
 // When the dialog of that template is executed: SetupWindow, then the actions in
-// order; the dialog must have ended by the last one.
+// order; each needs the dialog still shown, and it must have ended by the last one.
+// Check clicks the box (OnCommand(id) included) only when its state differs.
 void ExpectDialog(const std::string& templateName, std::vector<DialogAction> actions);
 
 bool ScriptUsedUp();

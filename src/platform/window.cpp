@@ -94,7 +94,6 @@ void Window::Peer::Build(Window& w) {
         const Image* icon = FindIcon(w.icon_);
         if (icon && icon->Width() > 0) outer->setWindowIcon(QIcon(QPixmap::fromImage(detail::ToQImage(*icon))));
     }
-    if (!w.style_.sizingBorder && kind != WindowKind::Child) outer->setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
 
     if (kind != WindowKind::Child && !w.menu_.empty()) {
         auto* bar = new QMenuBar(outer);
@@ -173,10 +172,17 @@ void Window::Peer::Build(Window& w) {
 
     const Size outerSize = w.clientSized_ ? OuterFromClient(w, w.width_, w.height_) : Size{w.width_, w.height_};
     outer->move(w.x_, w.y_);
-    outer->resize(outerSize.cx, outerSize.cy);
-    Layout(w, outerSize.cx, outerSize.cy);
+    Resize(w, outerSize.cx, outerSize.cy);
     for (auto& b : w.buttons_)
         if (!b->PeerOf()) MakeButtonPeer(w, *b);
+}
+
+void Window::Peer::Resize(Window& w, int ow, int oh) {
+    if (!w.peer_ || !w.peer_->outer) return;
+    // Without a sizing border the user cannot drag the size.
+    if (!w.style_.sizingBorder && KindOf(w) != WindowKind::Child) w.peer_->outer->setFixedSize(ow, oh);
+    else w.peer_->outer->resize(ow, oh);
+    Layout(w, ow, oh);
 }
 
 void Window::Peer::Layout(Window& w, int ow, int oh) {
@@ -324,20 +330,16 @@ void Window::SetSize(int width, int height) {
     width_ = width;
     height_ = height;
     clientSized_ = false;
-    if (created_ && !destroyed_ && peer_ && peer_->outer) {
-        peer_->outer->resize(width, height);
-        Peer::Layout(*this, width, height);
-    }
+    if (created_ && !destroyed_ && peer_) Peer::Resize(*this, width, height);
 }
 
 void Window::SetClientSize(int width, int height) {
     width_ = width;
     height_ = height;
     clientSized_ = true;
-    if (created_ && !destroyed_ && peer_ && peer_->outer) {
+    if (created_ && !destroyed_ && peer_) {
         const Size outer = Peer::OuterFromClient(*this, width, height);
-        peer_->outer->resize(outer.cx, outer.cy);
-        Peer::Layout(*this, outer.cx, outer.cy);
+        Peer::Resize(*this, outer.cx, outer.cy);
     }
 }
 

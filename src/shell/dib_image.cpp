@@ -173,9 +173,21 @@ DibCorner DecodeDibCorner(const DibImage& dib, int maxWidth, int maxHeight) {
     out.width = w;
     out.height = h;
     out.pixels.resize(static_cast<std::size_t>(w) * h);
-    int top = dib.Height() - h;  // the lower h rows of the picture
-    for (int j = 0; j < h; ++j)
-        for (int x = 0; x < w; ++x) out.pixels[static_cast<std::size_t>(j) * w + x] = DibPixel(dib, x, top + j);
+    const int bits = dib.BitCount();
+    const std::size_t rowSize = dib.RowSize();
+    const std::size_t colours = dib.Palette.size();
+    auto colour = [&](unsigned index) { return index < colours ? dib.Palette[index] : 0xFF000000u; };
+    // The lower h rows of the picture: the first h rows of the file, bottom row first.
+    for (int j = 0; j < h; ++j) {
+        const uint8_t* row = dib.Bits.data() + static_cast<std::size_t>(h - 1 - j) * rowSize;
+        uint32_t* dst = out.pixels.data() + static_cast<std::size_t>(j) * w;
+        for (int x = 0; x < w; ++x) {
+            unsigned index = bits == 8 ? row[x]
+                           : bits == 4 ? (x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 15u)
+                                       : (row[x / 8] >> (7 - x % 8)) & 1u;
+            dst[x] = colour(index);
+        }
+    }
     return out;
 }
 

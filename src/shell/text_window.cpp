@@ -90,7 +90,7 @@ void TextWindow::SetScroll() {
 }
 
 void TextWindow::Paint(plat::Surface& surface) {
-    if (!FileOk) return;
+    if (!FileOk || !file_.IsOpen()) return;
     plat::Font font = surface.SelectFont(plat::Font::System);
     if (ContentWidth == 0) {
         int32_t widest = 0, tallest = 0, lines = 0;

@@ -203,5 +203,27 @@ TEST_F(SkyFieldTest, RenderSkipsHiddenStarsAndDrawsBrightOnesWithImageZero) {
     EXPECT_EQ(pixels[static_cast<std::size_t>(at.Y) * 945 + at.X], GreyPixel(255));
 }
 
+#ifdef ZELT_DATA
+TEST(SkyFieldData, TheShippedFieldsLoadAndStartOnTheMarkedField) {
+    RandomSource::HoldSeed(true);
+    SkyField field;
+    std::vector<std::string> errors;
+    field.Hooks.FieldError = [&](const std::string& t) { errors.push_back(t); };
+    const std::string dir = std::string(ZELT_DATA) + "/";
+    field.LoadFieldList(dir, "PhoFiles.dat");
+    ASSERT_TRUE(field.FieldList.Loaded);
+    EXPECT_EQ(field.FieldList.Size(), 3u);
+    const StarFieldEntry* start = field.ChooseStartField();
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->FileName, "N2632.DAT");
+    EXPECT_EQ(field.SelectFieldForPointing(start->RA, start->Dec, dir), 0.0L);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(field.Stars.Size(), 140u);
+    EXPECT_GT(field.DriftPeriod, 1900);
+    EXPECT_LT(field.DriftPeriod, 2100);
+    RandomSource::HoldSeed(false);
+}
+#endif
+
 }  // namespace
 }  // namespace zelt

@@ -1,0 +1,38 @@
+// The shell's hot paths: the picture read and decoded at every paint of the main
+// window before the exercise starts, and the help text read at every viewer paint.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "shell/dib_image.h"
+#include "shell/text_file_reader.h"
+
+namespace {
+
+void LoadAndDecode(benchmark::State& state, const char* name) {
+    const std::string path = std::string(ZELT_DATA) + "/" + name;
+    for (auto _ : state) {
+        zelt::DibImage dib;
+        zelt::LoadDib(path, dib);
+        zelt::DibCorner corner = zelt::DecodeDibCorner(dib, 633, 435);
+        benchmark::DoNotOptimize(corner.pixels.data());
+        zelt::FreeDib(dib);
+    }
+}
+void BM_Logo256(benchmark::State& state) { LoadAndDecode(state, "zeltlogo.bmp"); }
+void BM_Logo16(benchmark::State& state) { LoadAndDecode(state, "zeltlg16.bmp"); }
+BENCHMARK(BM_Logo256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Logo16)->Unit(benchmark::kMillisecond);
+
+// Lines of help text: the cost grows with the bytes read.
+void BM_ReadTextLines(benchmark::State& state) {
+    std::string text;
+    while (text.size() < static_cast<std::size_t>(state.range(0))) text += "A line of help text as the viewer reads it.\r\n";
+    for (auto _ : state) benchmark::DoNotOptimize(zelt::ReadTextLines(text, 1u << 30).size());
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadTextLines)->Range(4 << 10, 4 << 20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
