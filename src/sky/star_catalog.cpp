@@ -127,7 +127,7 @@ void StarCatalog::ReadAll(Source& source) {
     TextLineReader<Source> lines(source);
     std::vector<StarRecord> stars;
     std::string line;
-    while (lines.ReadLine(line)) {
+    while (stars.size() < MaxFileRecords && lines.ReadLine(line)) {
         StarRecord s = ParseStarLine(line);
         if (s.RA > MaxRA) MaxRA = s.RA;
         if (s.RA < MinRA) MinRA = s.RA;
@@ -198,7 +198,8 @@ void StarFieldList::ReadAll(Source& source) {
     TextLineReader<Source> lines(source);
     std::vector<StarFieldEntry> entries;
     std::string line;
-    while (lines.ReadLine(line)) entries.push_back(ParseFieldEntryLine(line));
+    while (entries.size() < MaxFileRecords && lines.ReadLine(line))
+        entries.push_back(ParseFieldEntryLine(line));
     AssignSorted(std::move(entries));
 }
 

@@ -21,6 +21,9 @@ inline constexpr std::size_t StarCommentLength = 23;
 inline constexpr std::size_t FieldFileNameLength = 12;
 inline constexpr std::size_t FieldTitleLength = 20;
 inline constexpr std::size_t FileLineLength = 255;  // longer lines are cut, the rest skipped
+// A file of more lines than this is not a star field (a real one holds a few hundred):
+// reading stops there, so a runaway file cannot exhaust memory.
+inline constexpr std::size_t MaxFileRecords = 200000;
 
 struct StarRecord {
     std::string Id;         // at most 15 characters

@@ -276,6 +276,16 @@ TEST(StarCatalogLoad, HostileBytesNeitherCrashNorHang) {
     EXPECT_TRUE(l.Loaded);
 }
 
+TEST(StarCatalogLoad, ARunawayFileStopsAtTheRecordLimit) {
+    std::string lineEnds(MaxFileRecords + 10, '\n');
+    StarCatalog c;
+    c.LoadText(lineEnds);
+    EXPECT_EQ(c.Size(), MaxFileRecords);
+    StarFieldList l;
+    l.LoadText(lineEnds);
+    EXPECT_EQ(l.Size(), MaxFileRecords);
+}
+
 TEST(StarCatalogLoad, ReseedsTheGeneratorFromTheClockOnlyAfterAnOpenedFile) {
     TempFolder dir;
     ClockSource::Fix(ClockReading{2001, 2, 3, 10, 20, 30, 40});
