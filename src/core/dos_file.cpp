@@ -1,6 +1,7 @@
 #include "core/dos_file.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,15 +54,23 @@ int DosReader::Open(std::string_view path) {
     Close();
     std::string host = HostPath(path);
     if (host.empty()) return DosFileNotFound;
-    errno = 0;
-    std::FILE* f = std::fopen(host.c_str(), "rb");
-    if (!f) {
+    // Opened without blocking, so a named pipe or a device cannot hang the program;
+    // only regular files are read.
+    int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         int e = errno;
         return e == ENOENT ? MissingCode(host) : DosCodeFromErrno(e);
     }
     struct stat st {};
-    if (fstat(fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
-        std::fclose(f);
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return DosAccessDenied;
+    }
+    int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    std::FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        ::close(fd);
         return DosAccessDenied;
     }
     file_ = f;
