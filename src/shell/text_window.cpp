@@ -118,8 +118,11 @@ void TextWindow::Paint(plat::Surface& surface) {
 void TextWindow::OnSize(int width, int height, bool minimized) {
     if (minimized) return;
     const plat::ScrollState& s = Scroll();
+    // A page is at least one unit, so that a page click in a very small window
+    // still moves towards the side clicked.
+    auto page = [](int extent, int unit) { return std::max((extent + 1) / unit - 1, 1); };
     if (s.xUnit > 0 && s.yUnit > 0 && width > 0 && height > 0)
-        SetScrollPage((width + 1) / s.xUnit - 1, (height + 1) / s.yUnit - 1);
+        SetScrollPage(page(width, s.xUnit), page(height, s.yUnit));
     SetScroll();
 }
 

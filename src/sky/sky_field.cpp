@@ -41,7 +41,8 @@ void SkyField::LoadStarField(std::string_view fileName, std::string_view directo
     Images = BuildStarImages();
     CurrentFieldName = Cut(fileName, FieldFileNameLength);
     const std::string path = FieldPath(directory, fileName);
-    Stars.Load(path);
+    // A field without a file name is a file not found, whatever the directory.
+    Stars.Load(fileName.empty() ? std::string_view() : std::string_view(path));
     if (!Stars.Loaded) {
         if (Hooks.FieldError) Hooks.FieldError(StarFieldErrorText(path, Stars.IoResult));
         return;

@@ -142,7 +142,8 @@ void TelescopeWindow::EndMove() {
     Moving = false;
     TrackingButton->Enable(true);
     StopTimer(MotionTimerId);
-    switch (Motion) {
+    const MotionKind ended = Motion;
+    switch (ended) {
     case MotionNorth: NorthLamp.TurnOff(); north_.Pressed = false; break;
     case MotionSouth: SouthLamp.TurnOff(); south_.Pressed = false; break;
     case MotionEast: EastLamp.TurnOff(); east_.Pressed = false; break;
@@ -151,6 +152,9 @@ void TelescopeWindow::EndMove() {
     default: break;
     }
     Motion = MotionNone;
+    // A slew cut short leaves "Telescope is Slewing" in the view: show the field instead.
+    if (ended == MotionSlew && DomeState == DomeOpen && Main.SkyView != nullptr)
+        Main.SkyView->Refresh();
 }
 
 void TelescopeWindow::ResumeIdleMotion() {

@@ -315,6 +315,14 @@ std::vector<ObsoleteCase> ObsoleteFiles() {
     };
 }
 
+TEST(OptionsText, ObsoleteQuestionAndCaptionAreExact) {
+    // two blanks, then a line feed before the carriage return
+    EXPECT_STREQ(ObsoleteOptionsText,
+                 "Current File PHOTOPTS.INI is Obsolete.  \x0a\x0d" "Delete File and Continue?");
+    EXPECT_STREQ(ObsoleteOptionsCaption, "Version Error");
+    EXPECT_STREQ(OptionsVersion, "0.81");
+}
+
 TEST_F(OptionsFile, AnObsoleteFileIsDeletedOnYes) {
     for (const auto& c : ObsoleteFiles()) {
         Write(OptionsFileName, c.file);

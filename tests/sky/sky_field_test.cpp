@@ -123,6 +123,13 @@ TEST_F(SkyFieldTest, AMissingFieldFileIsReportedOnceAndKeepsTheGeometry) {
     EXPECT_EQ(rec.errors.size(), 1u);
 }
 
+TEST_F(SkyFieldTest, AFieldWithoutAFileNameIsNotFoundEvenInADirectory) {
+    field.LoadStarField("", dir.Dir(), 0.0L, 0.0L);
+    ASSERT_EQ(rec.errors.size(), 1u);
+    EXPECT_EQ(rec.errors[0], "Cannot Access File \r\n" + dir.Dir() + "\r\nIOResult = 2");
+    EXPECT_FALSE(field.Stars.Loaded);
+}
+
 TEST_F(SkyFieldTest, NoListMeansNoFieldAndNoError) {
     field.LoadFieldList(dir.Dir(), "ABSENT.DAT");
     EXPECT_EQ(field.SelectFieldForPointing(3.78L, 24.1L, dir.Dir()), 0.0L);

@@ -375,6 +375,21 @@ TEST_F(TelescopePanel, ADirectionPressDuringASlewEndsIt) {
     EXPECT_EQ(Tel().Motion, MotionNone);
 }
 
+TEST_F(TelescopePanel, ATapDuringASlewShowsTheNewFieldAtOnce) {
+    StartObserving();
+    OpenDomeAndTrack();
+    Tel().SlewTo(2.0L, 38.0L);
+    ASSERT_EQ(Sky().Pixels().TextAt(10, 10), "Telescope is Slewing");
+    // Released before the first step: no step repaints the view.
+    Tel().EastButton->MouseDown();
+    Tel().EastButton->MouseUp();
+    EXPECT_EQ(Tel().Motion, MotionNone);
+    EXPECT_FALSE(Tel().TimerRunning(MotionTimerId));
+    EXPECT_EQ(Sky().Pixels().TextAt(10, 10), "");
+    EXPECT_EQ(SkyPixel(142, 142), plat::Red);  // the finder square over the new field
+    EXPECT_EQ(Tel().PointingRA, 2.0L);
+}
+
 TEST_F(TelescopePanel, ClosingTheDomeHoldsASlewAndReopeningDropsIt) {
     StartObserving();
     OpenDomeAndTrack();
