@@ -232,6 +232,9 @@ void TelescopeWindow::SlewTo(Real ra, Real dec) {
 
 void TelescopeWindow::DomeCommand() {
     if (DomeState == DomeOpen || DomeState == DomeOpening) {
+        // Closing disables the held direction button, which would then never see its
+        // release: the move ends here instead of running on unseen with its lamp lit.
+        if (Moving && Motion >= MotionNorth && Motion <= MotionWest) EndMove();
         DomeState = DomeClosing;
         TrackingButton->Enable(false);
         EnableMotionButtons(false);

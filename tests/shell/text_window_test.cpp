@@ -150,6 +150,9 @@ TEST_F(Viewers, MeasuresAtTheFirstPaintAndSetsTheScroller) {
     EXPECT_EQ(s.yUnit, v->LineHeight / 2);
     EXPECT_EQ(s.xRange, std::max(0, (v->ContentWidth - v->ClientWidth() + 20) / s.xUnit));
     EXPECT_EQ(s.yRange, std::max(0, (v->ContentHeight - v->ClientHeight() + 40) / s.yUnit));
+    // The first size notice came while the units were 1 x 1: a page is the client extent in pixels.
+    EXPECT_EQ(s.xPage, v->ClientWidth());
+    EXPECT_EQ(s.yPage, v->ClientHeight());
     for (int i = 0; i < 4; ++i) {
         if (lines[i].empty()) continue;
         EXPECT_EQ(v->Pixels().TextAt(20, 10 + i * v->LineHeight), lines[i]);
@@ -199,6 +202,30 @@ TEST_F(Viewers, ResizedLargerThanItsTextScrollsNoMore) {
     const plat::ScrollState& s = v->Scroll();
     EXPECT_EQ(s.yPage, (v->ClientHeight() + 1) / s.yUnit - 1);
     EXPECT_EQ(s.xPage, (v->ClientWidth() + 1) / s.xUnit - 1);
+}
+
+TEST_F(Viewers, RangesAreCutTo32767) {
+    TextWindow* v = OpenFile("cut.hlp", "x\r\n");
+    v->ContentWidth = 10'000'000;
+    v->ContentHeight = 10'000'000;
+    v->SetScroll();
+    EXPECT_EQ(v->Scroll().xRange, 32767);
+    EXPECT_EQ(v->Scroll().yRange, 32767);
+}
+
+TEST_F(Viewers, PageClickInATinyWindowStillMovesThatWay) {
+    std::string bytes;
+    for (int i = 0; i < 100; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+    TextWindow* v = OpenFile("tiny.hlp", bytes);
+    const int chrome = ViewerHeight - v->ClientHeight();
+    v->SetSize(ViewerWidth, chrome + 4);  // a client area far lower than one unit
+    ASSERT_EQ(v->ClientHeight(), 4);
+    ASSERT_GT(v->Scroll().yUnit, 5);
+    v->ScrollTo(0, 5);
+    v->UserScroll(plat::ScrollBar::Vertical, plat::ScrollAction::PageDown);
+    EXPECT_EQ(v->Scroll().yPos, 6);
+    v->UserScroll(plat::ScrollBar::Vertical, plat::ScrollAction::PageUp);
+    EXPECT_EQ(v->Scroll().yPos, 5);
 }
 
 TEST_F(Viewers, ManyLinesAreShownUpToTheBound) {

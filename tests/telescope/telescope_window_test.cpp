@@ -390,6 +390,25 @@ TEST_F(TelescopePanel, ATapDuringASlewShowsTheNewFieldAtOnce) {
     EXPECT_EQ(Tel().PointingRA, 2.0L);
 }
 
+TEST_F(TelescopePanel, ClosingTheDomeEndsAHeldMove) {
+    StartObserving();
+    OpenDomeAndTrack();
+    Tel().EastButton->MouseDown();
+    AdvanceTime(250);
+    ASSERT_TRUE(Tel().EastLamp.On);
+    ClickButton(IdDome);
+    EXPECT_FALSE(Tel().Moving);
+    EXPECT_FALSE(Tel().EastLamp.On);
+    EXPECT_FALSE(Tel().TimerRunning(MotionTimerId));
+    EXPECT_FALSE(Tel().TrackingButton->IsEnabled());
+    OpenDome();
+    const Real ra = Tel().PointingRA;
+    Tel().EastButton->MouseDown();  // a fresh press is seen again
+    AdvanceTime(125);
+    EXPECT_GT(Tel().PointingRA, ra);
+    Tel().EastButton->MouseUp();
+}
+
 TEST_F(TelescopePanel, ClosingTheDomeHoldsASlewAndReopeningDropsIt) {
     StartObserving();
     OpenDomeAndTrack();
