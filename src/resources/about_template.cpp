@@ -1,23 +1,12 @@
 // HELP_ABOUT: the exercise's name, the program icon and the version.
 #include "resources/resources.h"
+#include "resources/template_controls.h"
 
 namespace zelt {
 
 namespace {
 
-using plat::ControlKind;
-using plat::ControlTemplate;
-
-ControlTemplate Control(ControlKind kind, int id, const std::string& text, int x, int y, int w, int h,
-                        plat::TextAlign align = plat::TextAlign::Left) {
-    ControlTemplate c;
-    c.kind = kind;
-    c.id = id;
-    c.text = text;
-    c.x = x; c.y = y; c.width = w; c.height = h;
-    c.align = align;
-    return c;
-}
+using namespace tpl;
 
 plat::DialogTemplate MakeAboutTemplate() {
     using plat::TextAlign;
@@ -26,11 +15,11 @@ plat::DialogTemplate MakeAboutTemplate() {
     t.caption = "About This Exercise";
     t.x = 55; t.y = 54; t.width = 186; t.height = 92;
     t.controls = {
-        Control(ControlKind::Static, -1, "ZELT Astronomy Exercises", 4, 7, 178, 11, TextAlign::Centre),
-        Control(ControlKind::Static, -1, "Cygnara Photometry Exercise", 42, 35, 100, 8, TextAlign::Centre),
-        Control(ControlKind::Icon, -1, "ICON_2", 25, 49, 16, 16),
-        Control(ControlKind::Static, 101, "", 62, 46, 65, 8, TextAlign::Centre),
-        Control(ControlKind::DefaultPushButton, 1, "&OK", 145, 66, 24, 14),
+        Label("ZELT Astronomy Exercises", 4, 7, 178, 11, TextAlign::Centre),
+        Label("Cygnara Photometry Exercise", 42, 35, 100, 8, TextAlign::Centre),
+        Icon("ICON_2", 25, 49, 16, 16),
+        Label("", 62, 46, 65, 8, TextAlign::Centre, 101),
+        DefaultButton(1, "&OK", 145, 66, 24, 14),
     };
     return t;
 }

@@ -1,37 +1,16 @@
 // COORDIN: the Set Telescope Coordinates dialog, right ascension and declination in parts.
 #include "resources/resources.h"
+#include "resources/template_controls.h"
 
 namespace zelt {
 
 namespace {
 
-plat::ControlTemplate Label(const std::string& text, int x, int y, int w, int h,
-                            plat::TextAlign align = plat::TextAlign::Left) {
-    plat::ControlTemplate c;
-    c.kind = plat::ControlKind::Static;
-    c.text = text;
-    c.x = x; c.y = y; c.width = w; c.height = h;
-    c.align = align;
-    return c;
-}
+using namespace tpl;
 
+// The six number fields show their text right-aligned.
 plat::ControlTemplate NumberField(int id, int x, int y, int w, int h) {
-    plat::ControlTemplate c;
-    c.kind = plat::ControlKind::Edit;
-    c.id = id;
-    c.x = x; c.y = y; c.width = w; c.height = h;
-    c.align = plat::TextAlign::Right;
-    return c;
-}
-
-plat::ControlTemplate Button(plat::ControlKind kind, int id, const std::string& text,
-                             int x, int y, int w, int h) {
-    plat::ControlTemplate c;
-    c.kind = kind;
-    c.id = id;
-    c.text = text;
-    c.x = x; c.y = y; c.width = w; c.height = h;
-    return c;
+    return Edit(id, x, y, w, h, {.align = plat::TextAlign::Right, .scrolling = false});
 }
 
 plat::DialogTemplate MakeCoordinatesTemplate() {
@@ -56,8 +35,8 @@ plat::DialogTemplate MakeCoordinatesTemplate() {
         Label("'", 117, 45, 4, 8),
         NumberField(106, 125, 43, 19, 12),
         Label("\"", 147, 45, 5, 8),
-        Button(plat::ControlKind::DefaultPushButton, 1, "&Ok", 145, 64, 24, 14),
-        Button(plat::ControlKind::PushButton, 2, "&Cancel", 116, 64, 24, 14),
+        DefaultButton(1, "&Ok", 145, 64, 24, 14),
+        Button(2, "&Cancel", 116, 64, 24, 14),
     };
     return t;
 }

@@ -1,46 +1,13 @@
 // LOGIN, PW_DIALOG and PWCONF_DIALOG: the student login and the instructor's password.
 #include "resources/resources.h"
+#include "resources/template_controls.h"
 
 namespace zelt {
 
 namespace {
 
-using plat::ControlKind;
-using plat::ControlTemplate;
+using namespace tpl;
 using plat::TextAlign;
-
-ControlTemplate Label(const std::string& text, int x, int y, int w, int h,
-                      TextAlign align = TextAlign::Left) {
-    ControlTemplate c;
-    c.kind = ControlKind::Static;
-    c.text = text;
-    c.x = x; c.y = y; c.width = w; c.height = h;
-    c.align = align;
-    return c;
-}
-
-// Every edit of these dialogs has a border and scrolls its text horizontally.
-ControlTemplate Field(int id, int x, int y, int w, int h, TextAlign align = TextAlign::Left,
-                      bool masked = false) {
-    ControlTemplate c;
-    c.kind = ControlKind::Edit;
-    c.id = id;
-    c.x = x; c.y = y; c.width = w; c.height = h;
-    c.align = align;
-    c.masked = masked;
-    c.autoScroll = true;
-    c.border = true;
-    return c;
-}
-
-ControlTemplate Button(ControlKind kind, int id, const std::string& text, int x, int y, int w, int h) {
-    ControlTemplate c;
-    c.kind = kind;
-    c.id = id;
-    c.text = text;
-    c.x = x; c.y = y; c.width = w; c.height = h;
-    return c;
-}
 
 plat::DialogTemplate MakeLoginTemplate() {
     plat::DialogTemplate t;
@@ -53,13 +20,13 @@ plat::DialogTemplate MakeLoginTemplate() {
         Label("Student # 2:", 7, 65, 40, 8),
         Label("Student # 3:", 7, 89, 41, 8),
         Label("Student # 4:", 7, 113, 40, 8),
-        Field(1011, 50, 39, 155, 12),
-        Field(1012, 50, 63, 155, 12),
-        Field(1013, 50, 87, 155, 12),
-        Field(1014, 50, 111, 155, 12),
+        Edit(1011, 50, 39, 155, 12),
+        Edit(1012, 50, 63, 155, 12),
+        Edit(1013, 50, 87, 155, 12),
+        Edit(1014, 50, 111, 155, 12),
         Label("Laboratory Table Number:", 18, 134, 86, 9),
-        Field(1015, 108, 133, 22, 11, TextAlign::Right),
-        Button(ControlKind::DefaultPushButton, 1, "&OK", 180, 132, 24, 14),
+        Edit(1015, 108, 133, 22, 11, {.align = TextAlign::Right}),
+        DefaultButton(1, "&OK", 180, 132, 24, 14),
     };
     return t;
 }
@@ -72,9 +39,9 @@ plat::DialogTemplate MakePasswordTemplate(const std::string& name, const std::st
     t.caption = caption;
     t.x = x; t.y = y; t.width = 130; t.height = 59;
     t.controls = {
-        Field(101, 68, 14, 57, 12, TextAlign::Left, true),
-        Button(ControlKind::DefaultPushButton, 1, "&Ok", 41, 39, 24, 14),
-        Button(ControlKind::PushButton, 2, "&Cancel", 70, 39, 24, 14),
+        Edit(101, 68, 14, 57, 12, {.masked = true}),
+        DefaultButton(1, "&Ok", 41, 39, 24, 14),
+        Button(2, "&Cancel", 70, 39, 24, 14),
         Label(label, 7, 16, 55, 8, TextAlign::Right),
     };
     return t;
