@@ -163,7 +163,7 @@ void MainWindow::Paint(plat::Surface& surface) {
             PaintPicture(*this, surface);
             break;
         case MainState::Started:
-            Is256Colour = plat::SystemPaletteEntries(20) > 16;
+            Is256Colour = IsDisplay256Colour();
             DrawStartedScreen(surface);
             break;
     }

@@ -100,6 +100,8 @@ TEST_F(PanelTest, StartsWithItsWindowButtonsAndSettingsBlock) {
 
     const plat::Image& px = Panel().Pixels();
     EXPECT_EQ(px.Pixel(2, 2), plat::LightGrey);
+    EXPECT_EQ(px.Pixel(30 + 4 * 8 + 4, 347), plat::LightGrey);  // labels are transparent
+    EXPECT_EQ(px.Pixel(68 + 4, 47), plat::White);              // values sit in white boxes
     EXPECT_EQ(px.Pixel(130, 172), plat::White);  // the lamp, unlit
     EXPECT_EQ(px.Pixel(125, 172), plat::Black);  // its outline
     EXPECT_FALSE(Panel().TimerRunning(ReadingTimerId));
@@ -127,7 +129,10 @@ TEST_F(PanelTest, SettingButtonsCycleAndRedrawTheSettings) {
 TEST_F(PanelTest, SkyReadingRunsOnTheTimerAndShowsItsResults) {
     Ready();
     Main().Pixels().NoteText(160, 360, "old stamp");
+    ClockSource::Fix(lab::TestClock(14, 29, 0));
     Press(IdTakeReading);
+    EXPECT_EQ(Main().Clock.Time.Minute, 29);  // the wiping stamp reads the clock too
+    ClockSource::Fix(lab::TestClock());
 
     // Under way: only Take Reading usable, the lamp lit, the stamp wiped.
     EXPECT_TRUE(Model().InProgress);
@@ -171,10 +176,12 @@ TEST_F(PanelTest, SkyReadingRunsOnTheTimerAndShowsItsResults) {
     EXPECT_EQ(At(80, 87), "  0.1 ");
     EXPECT_EQ(At(100, 137), " 3 ");
     EXPECT_EQ(At(30, 415), "           ");  // a sky reading has no magnitude
+    EXPECT_EQ(MainAt(160, 390), "");            // identity lines only when asked for
 
-    // The stamp: local 14:30 plus five hours.
+    // The stamp: local 14:30 plus five hours, drawn transparent on the wiped grey.
     EXPECT_EQ(MainAt(160, 360), "Obs UT: 19:30:00");
     EXPECT_EQ(MainAt(315, 360), "JD: 2460380.31250");
+    EXPECT_EQ(Main().Pixels().Pixel(160 + 3 * 8 + 4, 367), plat::LightGrey);
 
     // Every later paint stamps the clock again.
     ClockSource::Fix(lab::TestClock(15, 0, 0));
@@ -301,8 +308,11 @@ TEST_F(PanelTest, CountsBeyond32BitsAreDrawnInFull) {
 
 TEST_F(PanelTest, StarIdentityLinesShowTheStarKeptWithTheReading) {
     Main().Options.ShowIdComments = 1;
+    Main().Options.ShowMagnitudes = 0;
     Ready();
     Read(3);
+    Repaint();
+    EXPECT_EQ(At(30, 400), "");  // no magnitude block when not asked for
     EXPECT_EQ(MainAt(160, 390), " Star ID");
     EXPECT_EQ(MainAt(160, 415), "Comments");
     EXPECT_EQ(MainAt(250, 390), "Sky");
@@ -317,6 +327,15 @@ TEST_F(PanelTest, StarIdentityLinesShowTheStarKeptWithTheReading) {
     Repaint();
     EXPECT_EQ(MainAt(250, 390), "HIP 42853");
     EXPECT_EQ(MainAt(250, 415), "field star");
+
+    // Back on the sky: the blanks wipe the longer identity out of the box.
+    PutNoStar();
+    Read(3);
+    EXPECT_EQ(MainAt(250, 390), "Sky");
+    const plat::Image& screen = Main().Pixels();
+    for (int y = 390; y < 405; ++y)
+        for (int x = 250 + 3 * 8; x < 250 + 15 * 8; ++x)
+            ASSERT_EQ(screen.Pixel(x, y), plat::White) << x << "," << y;
 }
 
 TEST_F(PanelTest, SettingsChangedAfterAReadingApplyAtTheNextPaint) {

@@ -329,6 +329,27 @@ TEST_F(PhotometerTest, PhotonModelScalesABrightStarAndAddsItsNoise) {
     EXPECT_EQ(p.Total, p.RawCounts[0] + p.RawCounts[1]);
 }
 
+// A star at the base magnitude has exactly one photon a trial: every trial counts,
+// nothing is scaled and no noise is drawn (that is only for more than one a trial).
+TEST_F(PhotometerTest, PhotonModelAtExactlyOneATrialCountsEveryTrialWithoutNoise) {
+    PhotonModel(true);
+    opts.SetBaseMagnitude(8.0L);
+    opts.SetSkyMagnitude(FilterV, 60.0L);  // no sky photon in a lifetime
+    const StarRecord star = MakeStar(8.0L);
+    Settings(1, 1);
+    p.PlaceStar(&star, 0.0L);
+
+    RandomSource::Seed(77);
+    for (int i = 0; i < 10000; ++i) RandomSource::Uniform();
+    const Real next = RandomSource::Uniform();
+    RandomSource::Seed(77);
+    p.StartReading(opts);
+    ASSERT_EQ(p.StarProbability, 1.0L);
+    ASSERT_EQ(p.Tick(), TickReadingDone);
+    EXPECT_EQ(p.RawCounts[0], 5000);
+    EXPECT_EQ(RandomSource::Uniform(), next);
+}
+
 TEST_F(PhotometerTest, StarReadingSubtractsTheSkyOfItsOwnFilter) {
     const StarRecord star = MakeStar(10.0L);
     Settings(3, 3);

@@ -246,6 +246,7 @@ TEST_F(MainWindowTest, StartCreatesThePanelsInOrderAtTheirPlaces) {
     const plat::Image& screen = main.Pixels();
     EXPECT_EQ(screen.TextAt(160, 336), "March 10, 2024");
     EXPECT_EQ(screen.TextAt(315, 336), "Local Time: 14:30  ");
+    EXPECT_EQ(screen.Pixel(160 + 5 * 8 + 4, 343), plat::LightGrey);  // the date is transparent
     EXPECT_TRUE(main.TimerRunning(ClockTimerId));
     EXPECT_EQ(screen.Pixel(5, 5), plat::LightGrey);
     EXPECT_EQ(screen.Pixel(0, 0), plat::LightGrey);  // no picture any more
