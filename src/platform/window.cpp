@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <algorithm>
+#include <optional>
 
 #include "platform/application.h"
 #include "platform/backend.h"
@@ -199,12 +200,21 @@ void Window::Peer::Layout(Window& w, int ow, int oh) {
     else { w.width_ = ow; w.height_ = oh; }
     if (c.cx == w.pixels_.Width() && c.cy == w.pixels_.Height()) return;
     // A new backing image keeps what the old one showed where it still fits.
+    const int oldWidth = w.pixels_.Width(), oldHeight = w.pixels_.Height();
     Image resized(c.cx, c.cy, w.background_);
     resized.CopyFrom(w.pixels_, 0, 0, w.pixels_.Width(), w.pixels_.Height(), 0, 0);
     w.pixels_ = std::move(resized);
     if (w.created_ && !w.destroyed_ && !p->minimized) {
+        // Only what the resize uncovered is painted again; the rest keeps its drawing
+        // (immediate drawing such as the readouts under the sky view survives).
+        const bool pending = w.needsPaint_;
+        const Rect before = w.keep_;
+        Rect still{0, 0, std::min(oldWidth, c.cx), std::min(oldHeight, c.cy)};
+        if (pending)
+            still = Rect{0, 0, std::min(still.right, before.right), std::min(still.bottom, before.bottom)};
         w.OnSize(c.cx, c.cy, false);
         w.Invalidate(true);
+        w.keep_ = still;
     }
 }
 
@@ -228,10 +238,20 @@ void Window::Peer::DeliverPaint(Window& w) {
             if (w.needsPaint_) detail::SchedulePaints();
         }
     } done{w};
+    const Rect keep = std::exchange(w.keep_, Rect{});
+    std::optional<Image> kept;
+    if (keep.Width() > 0 && keep.Height() > 0) kept = w.pixels_;
     if (erase) w.pixels_.Fill(w.background_);
     Surface surface(w.pixels_, &w);
     if (w.style_.scrollBars) surface.SetOrigin({-w.scroll_.xPos * w.scroll_.xUnit, -w.scroll_.yPos * w.scroll_.yUnit});
     w.Paint(surface);
+    if (kept && detail::IsLive(&w)) {
+        w.pixels_.CopyFrom(*kept, keep.left, keep.top, keep.Width(), keep.Height(), keep.left, keep.top);
+        w.pixels_.ForgetTextsIn(keep);
+        for (const auto& [at, text] : kept->Texts())
+            if (at.first >= keep.left && at.first < keep.right && at.second >= keep.top && at.second < keep.bottom)
+                w.pixels_.NoteText(at.first, at.second, text);
+    }
     w.ScreenChanged();
 }
 
@@ -406,6 +426,7 @@ Surface Window::NewDc() { return Surface(pixels_, this); }
 void Window::Invalidate(bool erase) {
     if (!created_ || destroyed_) return;
     needsPaint_ = true;
+    keep_ = Rect{};  // the whole window
     eraseBeforePaint_ = eraseBeforePaint_ || erase;
     detail::SchedulePaints();
 }

@@ -149,6 +149,7 @@ private:
     Image pixels_;
     std::unique_ptr<Surface> dc_;
     bool created_ = false, destroyed_ = false, needsPaint_ = false, eraseBeforePaint_ = false;
+    Rect keep_{};  // what a pending paint leaves as it is (the part a resize did not uncover)
     bool destroying_ = false, dying_ = false;
     ScrollState scroll_;
     std::vector<Window*> children_;               // owned (children and pop-ups)

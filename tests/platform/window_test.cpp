@@ -193,7 +193,7 @@ TEST_F(WindowTest, AFrameWithoutSystemMenuIgnoresCloseRequests) {
     EXPECT_EQ(log, std::vector<std::string>{"viewer: destroy"});  // a pop-up is no child
 }
 
-TEST_F(WindowTest, ResizingGivesASizeNoticeAndAnErasedRepaint) {
+TEST_F(WindowTest, ResizingGivesASizeNoticeAndPaintsOnlyWhatItUncovered) {
     auto main = MakeFrame();
     pt::PumpPaints();
     main->Dc().FillRect({0, 0, 633, 435}, plat::Red);
@@ -203,6 +203,11 @@ TEST_F(WindowTest, ResizingGivesASizeNoticeAndAnErasedRepaint) {
     EXPECT_EQ(main->Pixels().Height(), 500);
     pt::PumpPaints();
     EXPECT_EQ(log, (std::vector<std::string>{"main: size 700x500", "main: paint"}));
+    EXPECT_EQ(main->Pixels().Pixel(10, 10), plat::Red);        // drawn before, kept
+    EXPECT_EQ(main->Pixels().Pixel(650, 450), plat::LightGrey);  // uncovered, painted
+    EXPECT_EQ(main->Pixels().Pixel(650, 10), plat::LightGrey);
+    main->Invalidate(true);  // a whole-window request still repaints everything
+    pt::PumpPaints();
     EXPECT_EQ(main->Pixels().Pixel(10, 10), plat::LightGrey);
 }
 
