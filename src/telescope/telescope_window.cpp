@@ -107,7 +107,8 @@ void TelescopeWindow::EnableMotionButtons(bool enabled) {
 
 void TelescopeWindow::EnableAllButtons(bool enabled) {
     DomeButton->Enable(enabled);
-    TrackingButton->Enable(enabled);
+    // A slew still under way when a reading ends keeps Tracking locked until it is over.
+    TrackingButton->Enable(enabled && !Moving);
     EnableMotionButtons(enabled);
 }
 

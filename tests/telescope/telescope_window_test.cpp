@@ -333,6 +333,19 @@ TEST_F(TelescopePanel, ASlewShowsItsMessageForItsComputedTime) {
     EXPECT_EQ(Tel().PointingDec, dec);
 }
 
+TEST_F(TelescopePanel, AReadingEndingDuringASlewLeavesTrackingLocked) {
+    StartObserving();
+    OpenDomeAndTrack();
+    Tel().SlewTo(2.0L, 38.0L);
+    Tel().EnableAllButtons(false);  // what a reading does while it runs
+    Tel().EnableAllButtons(true);   // and at its end, the slew still under way
+    EXPECT_TRUE(Tel().DomeButton->IsEnabled());
+    EXPECT_TRUE(MotionButtonsEnabled(true));
+    EXPECT_FALSE(Tel().TrackingButton->IsEnabled());
+    AdvanceTime(SlewTime(2.0L, 38.0L));
+    EXPECT_TRUE(Tel().TrackingButton->IsEnabled());
+}
+
 TEST_F(TelescopePanel, ASlewLongerThanSixteenBitsStillEnds) {
     StartObserving();
     OpenDomeAndTrack();
