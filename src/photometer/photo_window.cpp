@@ -60,12 +60,7 @@ void ValueOn(plat::Surface& dc, int x, int y, const std::string& text) {
 
 PhotoWindow::PhotoWindow(MainWindow& main) : plat::Window(&main, ""), Main(main) {
     SetKind(plat::WindowKind::Child);
-    plat::WindowStyle style;
-    style.visible = true;
-    style.border = false;
-    style.caption = false;
-    style.sizingBorder = false;
-    SetStyle(style);
+    SetStyle(plat::WindowStyle::Child(/*withBorder=*/false));
     SetPosition(475, 0);
     SetSize(160, 435);
     SetClassName("PhotoWindow");

@@ -30,6 +30,15 @@ struct WindowStyle {
     bool minimizeBox = false;
     bool maximizeBox = false;
     bool scrollBars = false;  // both scroll bars, with the scroller below
+
+    // A visible child at a fixed place: no caption and no sizing border.
+    static WindowStyle Child(bool withBorder) {
+        WindowStyle s;
+        s.border = withBorder;
+        s.caption = false;
+        s.sizingBorder = false;
+        return s;
+    }
 };
 
 // The scroller of a window with scroll bars: position in units within 0..range.

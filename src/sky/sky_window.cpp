@@ -23,12 +23,7 @@ SkyWindow::SkyWindow(MainWindow& main)
     : plat::Window(&main, ""), Main(main), SkyImage(SkyImageSize, SkyImageSize, plat::Black),
       imageDc_(SkyImage) {
     SetKind(plat::WindowKind::Child);
-    plat::WindowStyle style;
-    style.visible = true;
-    style.border = true;
-    style.caption = false;
-    style.sizingBorder = false;
-    SetStyle(style);
+    SetStyle(plat::WindowStyle::Child(/*withBorder=*/true));
     SetClassName("SkyWindow");
     SetPosition(160, 20);
     SetSize(315, 315);

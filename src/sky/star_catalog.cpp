@@ -51,6 +51,29 @@ private:
     std::size_t pos_ = 0;
 };
 
+// Opens a list file and hands it to readAll; false when it did not open
+// (an empty path is a file not found).
+template <typename List, typename ReadAll>
+bool OpenAndRead(List& list, std::string_view path, ReadAll readAll) {
+    if (path.empty()) return false;
+    DosReader reader;
+    list.IoResult = static_cast<int16_t>(reader.Open(path));
+    list.Loaded = list.IoResult == 0;
+    if (!list.Loaded) return false;
+    readAll(reader);
+    list.ReadResult = static_cast<int16_t>(reader.Error());
+    return true;
+}
+
+// The same for a file's contents already in memory, which counts as opened.
+template <typename List, typename ReadAll>
+void ReadFromText(List& list, std::string_view text, ReadAll readAll) {
+    list.IoResult = 0;
+    list.Loaded = true;
+    MemorySource source(text);
+    readAll(source);
+}
+
 }  // namespace
 
 StarRecord ParseStarLine(std::string_view line) {
@@ -142,23 +165,13 @@ void StarCatalog::ReadAll(Source& source) {
 
 void StarCatalog::Load(std::string_view path) {
     Begin();
-    if (path.empty()) return;
-    DosReader reader;
-    IoResult = static_cast<int16_t>(reader.Open(path));
-    Loaded = IoResult == 0;
-    if (!Loaded) return;
-    ReadAll(reader);
-    ReadResult = static_cast<int16_t>(reader.Error());
-    reader.Close();
-    RandomSource::ReseedFromClock();
+    if (OpenAndRead(*this, path, [this](auto& source) { ReadAll(source); }))
+        RandomSource::ReseedFromClock();
 }
 
 void StarCatalog::LoadText(std::string_view text) {
     Begin();
-    IoResult = 0;
-    Loaded = true;
-    MemorySource source(text);
-    ReadAll(source);
+    ReadFromText(*this, text, [this](auto& source) { ReadAll(source); });
     RandomSource::ReseedFromClock();
 }
 
@@ -205,22 +218,12 @@ void StarFieldList::ReadAll(Source& source) {
 
 void StarFieldList::Load(std::string_view path) {
     Begin();
-    if (path.empty()) return;
-    DosReader reader;
-    IoResult = static_cast<int16_t>(reader.Open(path));
-    Loaded = IoResult == 0;
-    if (!Loaded) return;
-    ReadAll(reader);
-    ReadResult = static_cast<int16_t>(reader.Error());
-    reader.Close();
+    OpenAndRead(*this, path, [this](auto& source) { ReadAll(source); });
 }
 
 void StarFieldList::LoadText(std::string_view text) {
     Begin();
-    IoResult = 0;
-    Loaded = true;
-    MemorySource source(text);
-    ReadAll(source);
+    ReadFromText(*this, text, [this](auto& source) { ReadAll(source); });
 }
 
 const StarFieldEntry* StarFieldList::FindNearest(Real ra, Real dec) const {

@@ -60,12 +60,7 @@ void RepeatButton::OnDoubleClick() { OnMouseUp(); }
 
 TelescopeWindow::TelescopeWindow(MainWindow& main) : plat::Window(&main, ""), Main(main) {
     SetKind(plat::WindowKind::Child);
-    plat::WindowStyle style;
-    style.visible = true;
-    style.border = false;
-    style.caption = false;
-    style.sizingBorder = false;
-    SetStyle(style);
+    SetStyle(plat::WindowStyle::Child(/*withBorder=*/false));
     SetPosition(0, 0);
     SetSize(160, 435);
     SetBackground(plat::LightGrey);
