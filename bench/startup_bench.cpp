@@ -16,6 +16,7 @@
 #include "resources/resources.h"
 #include "shell/main_window.h"
 #include "shell/text_window.h"
+#include "support/bmp_file.h"
 
 namespace {
 
@@ -23,22 +24,10 @@ namespace fs = std::filesystem;
 
 // A full-size 8-bit logo (633 x 435), like the pictures the program ships with.
 void WriteLogo(const fs::path& path) {
-    const int width = 633, height = 435;
-    const uint32_t rowSize = (8u * width + 31u) / 32u * 4u;
-    const uint32_t imageSize = rowSize * height;
-    const uint32_t offset = 14 + 40 + 256 * 4;
-    std::vector<uint8_t> b;
-    auto u16 = [&](uint32_t v) { b.push_back(v & 255); b.push_back((v >> 8) & 255); };
-    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
-    b.push_back('B'); b.push_back('M');
-    u32(offset + imageSize); u32(0); u32(offset);
-    u32(40); u32(width); u32(height); u16(1); u16(8); u32(0); u32(imageSize);
-    u32(2835); u32(2835); u32(0); u32(0);
-    for (int i = 0; i < 256; ++i) { b.push_back(i); b.push_back(255 - i); b.push_back(i / 2); b.push_back(0); }
-    for (int y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < rowSize; ++x) b.push_back(static_cast<uint8_t>((x + y) & 255));
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    zelt::test_support::WriteBytes(path.string(), zelt::test_support::MakeBmp(
+        633, 435, 8,
+        [](int i) { return static_cast<uint32_t>((i / 2) << 16 | (255 - i) << 8 | i); },
+        [](int x, int y) { return (x + y) & 255; }));
 }
 
 // A working directory like the program's: a copy of the data and the two logos.

@@ -20,6 +20,7 @@
 #include "platform/dialog.h"
 #include "platform/testing.h"
 #include "shell/main_window.h"
+#include "support/bmp_file.h"
 
 namespace zelt::lab {
 
@@ -37,26 +38,11 @@ inline constexpr plat::Colour LogoColour = plat::Rgb(10, 20, 200);
 inline constexpr plat::Colour TitleColour = plat::Rgb(200, 30, 40);
 inline constexpr int PictureWidth = 100, PictureHeight = 50;
 
-// An 8-bit bottom-up BMP of one colour (index 1 of its colour table).
+// An 8-bit BMP of one colour (index 1 of its colour table).
 inline void WriteBmp(const fs::path& path, int width, int height, plat::Colour colour) {
-    const uint32_t rowSize = (8u * width + 31u) / 32u * 4u;
-    const uint32_t imageSize = rowSize * height;
-    const uint32_t offset = 14 + 40 + 256 * 4;
-    std::vector<uint8_t> b;
-    auto u16 = [&](uint32_t v) { b.push_back(v & 255); b.push_back((v >> 8) & 255); };
-    auto u32 = [&](uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
-    b.push_back('B'); b.push_back('M');
-    u32(offset + imageSize); u32(0); u32(offset);
-    u32(40); u32(width); u32(height); u16(1); u16(8); u32(0); u32(imageSize);
-    u32(2835); u32(2835); u32(0); u32(0);
-    for (int i = 0; i < 256; ++i) {
-        plat::Colour c = i == 1 ? colour : plat::Black;
-        b.push_back(plat::BlueOf(c)); b.push_back(plat::GreenOf(c)); b.push_back(plat::RedOf(c)); b.push_back(0);
-    }
-    for (int y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < rowSize; ++x) b.push_back(x < static_cast<uint32_t>(width) ? 1 : 0);
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+    test_support::WriteBytes(path.string(), test_support::MakeBmp(
+        width, height, 8, [colour](int i) { return i == 1 ? colour : plat::Black; },
+        [](int, int) { return 1; }));
 }
 
 // The local clock of every test: 2024 March 10, 14:30:00.00.
