@@ -95,7 +95,7 @@ data = [
  ('item', 'Raw Counts', 'The counts of each integration.'),
  ('item', 'Mean/Sec', 'The mean count rate, in counts per second.'),
  ('item', 'SN Ratio', 'The signal-to-noise ratio of the whole reading. More counts (longer or more integrations) give a larger ratio and a more precise result.'),
- ('item', 'Magnitude', 'The magnitude of the star in the filter, after the sky is subtracted. It is shown only if your instructor switched the magnitudes on. READ SKY! means that the sky has not been measured in this filter yet: do a sky reading first, then measure the star again.'),
+ ('item', 'Magnitude', 'The magnitude of the star in the filter, after the sky is subtracted. It is shown only if your instructor switched the magnitudes on. READ SKY! means that the sky has not been measured in this filter yet: do a sky reading first, then measure the star again. NO SIGNAL means that nothing was left once the sky was subtracted: the star is too faint for the integration, or it is not in the aperture.'),
  ('p', 'The magnitude follows from the counts: m = base magnitude - 2.5 log10 (star counts per trial), where the star counts are the counts less the share of the sky. Each factor of 2.512 in the counts is one magnitude.'),
  ('p', 'Below the monitor the program stamps each finished reading with the time of the observation in Universal Time (Obs UT) and as a Julian Date (JD). If your instructor switched them on, the Star ID and Comments lines name the star that was nearest to the aperture, or say "Sky" and "No Star in Aperture" when there was none.'),
  ('head', '5. A COLOUR-MAGNITUDE DIAGRAM'),
