@@ -113,6 +113,10 @@ static void PhotoEnable(MainWindow& main) {
     if (main.PhotoPanel != nullptr) main.PhotoPanel->EnableControls();
 }
 
+static bool ReadingUnderway(const MainWindow& main) {
+    return main.PhotoPanel != nullptr && main.PhotoPanel->Model().InProgress;
+}
+
 static void PhotoDisable(MainWindow& main) {
     if (main.PhotoPanel != nullptr) main.PhotoPanel->DisableControls();
 }
@@ -188,6 +192,8 @@ void TelescopeWindow::OnMotionTick() {
             if (sky != nullptr) sky->Refresh();
             Redraw();
             SlewLamp.TurnOff();
+            // A reading under way keeps the nine buttons locked; its end unlocks them.
+            if (ReadingUnderway(Main)) break;
             TrackingButton->Enable(true);
             if (Tracking) {
                 EnableMotionButtons(true);

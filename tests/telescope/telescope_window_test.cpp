@@ -333,6 +333,25 @@ TEST_F(TelescopePanel, ASlewShowsItsMessageForItsComputedTime) {
     EXPECT_EQ(Tel().PointingDec, dec);
 }
 
+TEST_F(TelescopePanel, AReadingDuringASlewKeepsTheButtonsLockedUntilItEnds) {
+    StartObserving();
+    OpenDomeAndTrack();
+    ClickButton(IdMonitor);  // the photometer view: its controls are usable
+    Tel().SlewTo(2.0L, 38.0L);
+    Photo()->TakeReadingButton->Click();  // 3 x 10 s, far longer than the slew
+    ASSERT_TRUE(Photo()->Model().InProgress);
+    AdvanceTime(SlewTime(2.0L, 38.0L));
+    ASSERT_EQ(Tel().Motion, MotionNone);
+    EXPECT_FALSE(Tel().TrackingButton->IsEnabled());  // the slew's end leaves them locked
+    EXPECT_TRUE(MotionButtonsEnabled(false));
+    EXPECT_FALSE(Photo()->FilterButton->IsEnabled());
+    AdvanceTime(31000);
+    ASSERT_FALSE(Photo()->Model().InProgress);
+    EXPECT_TRUE(Tel().DomeButton->IsEnabled());
+    EXPECT_TRUE(Tel().TrackingButton->IsEnabled());
+    EXPECT_TRUE(MotionButtonsEnabled(true));
+}
+
 TEST_F(TelescopePanel, AReadingEndingDuringASlewLeavesTrackingLocked) {
     StartObserving();
     OpenDomeAndTrack();
