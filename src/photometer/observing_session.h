@@ -1,0 +1,45 @@
+#pragma once
+// The observing session: who observes and the readings of this run, in order.
+// Windows and the session file observe it through hooks; nothing reaches into a
+// window to learn what was measured.
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "photometer/reading.h"
+
+namespace zelt {
+
+struct ObservingSessionHooks {
+    // A reading was added at the end (already numbered).
+    std::function<void(const Reading&)> ReadingAdded;
+    // The whole list changed (readings restored from an earlier run).
+    std::function<void()> ReadingsReplaced;
+};
+
+class ObservingSession {
+public:
+    std::array<std::string, 4> StudentNames;
+    std::string TableNumber;
+
+    const std::vector<Reading>& Readings() const { return readings_; }
+
+    // Numbers the reading (one more than the last) and tells every observer.
+    const Reading& Add(Reading reading);
+    // Puts readings of an earlier run in place of the list (numbers kept as stored).
+    void Replace(std::vector<Reading> readings);
+
+    // Observers, in the order they were added; the token removes one.
+    int Observe(ObservingSessionHooks hooks);
+    void Forget(int token);
+
+private:
+    std::vector<Reading> readings_;
+    std::map<int, ObservingSessionHooks> observers_;
+    int nextToken_ = 1;
+};
+
+}  // namespace zelt
