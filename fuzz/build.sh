@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets straight from the model sources (clang only):
-# the star list and star field readers, the picture loader and the text-file reader.
+# the star list and star field readers, the picture loader, the text-file reader, the
+# session-file reader and the CSV writer of the readings log.
 # Usage: fuzz/build.sh [output-dir]    (default: build-fuzz beside the sources)
 # Run one with e.g.  build-fuzz/star_files_fuzz -max_total_time=600 corpus/
 set -eu
@@ -17,4 +18,8 @@ sky="$root/src/sky/star_catalog.cpp $root/src/sky/sky_projection.cpp $root/src/s
 $CXX $flags -o "$out/star_files_fuzz" "$here/star_files_fuzz.cpp" $core "$root/src/astro/angle_text.cpp" $sky
 $CXX $flags -o "$out/dib_image_fuzz" "$here/dib_image_fuzz.cpp" "$root/src/shell/dib_image.cpp" $core
 $CXX $flags -o "$out/text_file_reader_fuzz" "$here/text_file_reader_fuzz.cpp" "$root/src/shell/text_file_reader.cpp"
-echo "built $out/star_files_fuzz $out/dib_image_fuzz $out/text_file_reader_fuzz"
+astro="$root/src/astro/angle_text.cpp $root/src/astro/astro_time.cpp"
+notebook="$root/src/photometer/observing_session.cpp $root/src/photometer/reading_columns.cpp $root/src/photometer/readings_csv.cpp $root/src/photometer/session_file.cpp $root/src/core/whole_file.cpp"
+$CXX $flags -o "$out/session_file_fuzz" "$here/session_file_fuzz.cpp" $notebook $astro $core
+$CXX $flags -o "$out/readings_csv_fuzz" "$here/readings_csv_fuzz.cpp" $notebook $astro $core
+echo "built $out/star_files_fuzz $out/dib_image_fuzz $out/text_file_reader_fuzz $out/session_file_fuzz $out/readings_csv_fuzz"
