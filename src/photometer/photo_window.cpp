@@ -4,6 +4,7 @@
 
 #include "astro/angle_text.h"
 #include "astro/astro_time.h"
+#include "photometer/observing_session.h"
 #include "platform/message_box.h"
 #include "shell/main_window.h"
 #include "sky/sky_window.h"
@@ -127,7 +128,10 @@ void PhotoWindow::TakeReading() {
         if (answer != plat::IdYes) return;
         // Ticks delivered while the question was up may have finished the reading.
         StopTimer(ReadingTimerId);
-        if (photometer_.InProgress) photometer_.StopReading();
+        if (photometer_.InProgress) {
+            photometer_.StopReading();
+            RecordReading(/*stopped=*/true);
+        }
         ReadingLamp.TurnOff();
         LockTelescope(false);
         EnableControls();
@@ -142,6 +146,8 @@ void PhotoWindow::TakeReading() {
         dec = Main.TelescopePanel->PointingDec;
         LockTelescope(true);
     }
+    readingRA_ = ra;
+    readingDec_ = dec;
     if (Main.SkyView != nullptr) photometer_.FindStar(ra, dec, &Main.SkyView->Catalog());
     ReadingLamp.TurnOn();
     photometer_.StartReading(Main.Options);
@@ -178,6 +184,7 @@ void PhotoWindow::OnReadingTick() {
             StopTimer(ReadingTimerId);
             ReadingLamp.TurnOff();
             if (photometer_.SkyOnly) DrawMeanSky();
+            RecordReading(/*stopped=*/false);
             DrawObservationStamp(false);
             if (Main.Options.ShowIdComments) DrawStarId();
             if (Main.Options.ShowMagnitudes) DrawMagnitude();
@@ -188,6 +195,36 @@ void PhotoWindow::OnReadingTick() {
             DrawElapsed();
             break;
     }
+}
+
+void PhotoWindow::RecordReading(bool stopped) {
+    const Photometer& p = photometer_;
+    Reading r;
+    r.Filter = p.Filter;
+    r.Seconds = p.Seconds;
+    r.Integrations = p.Integrations;
+    r.Completed = p.Completed;
+    r.Stopped = stopped;
+    r.RawCounts = p.RawCounts;
+    r.Total = p.Total;
+    if (p.Completed > 0) r.MeanPerSecond = static_cast<Real>(p.Total) / (p.Completed * p.Seconds);
+    r.SNRatio = stopped ? 0.0L : p.SNRatio;
+    r.SkyMean = p.SkyMean[p.Filter];
+    r.SkyOnly = p.SkyOnly;
+    if (p.Star) r.Star = ReadingStar{p.Star->Id, p.Star->Comment, p.Star->RA, p.Star->Dec};
+    // The model keeps the magnitude of its last star reading; the record only its own.
+    if (!stopped && !p.SkyOnly && p.MagnitudeValid) {
+        r.Magnitude = p.Magnitude;
+        r.MagnitudeValid = true;
+    }
+    r.PointingRA = readingRA_;
+    r.PointingDec = readingDec_;
+    // The stamp is taken once, here; every later drawing shows this one.
+    Main.Clock = ReadClock();
+    r.UT = UniversalTime(Main.Clock, UTOffsetInForce(Main.Options));
+    r.JD = JulianDate(r.UT);
+    if (Main.Session != nullptr) r = Main.Session->Add(std::move(r));
+    lastReading_ = std::move(r);
 }
 
 void PhotoWindow::Paint(plat::Surface& surface) {
@@ -286,16 +323,15 @@ void PhotoWindow::DrawStarId() {
 
 void PhotoWindow::DrawObservationStamp(bool erase) {
     Main.Clock = ReadClock();
-    DateTime ut = UniversalTime(Main.Clock, UTOffsetInForce(Main.Options));
     plat::Surface dc = Main.NewDc();
     if (erase) {
         plat::Colour background = dc.SetBackgroundColour(plat::LightGrey);
         ValueOn(dc, 160, 360, Spaces(16));
         ValueOn(dc, 315, 360, Spaces(17));
         dc.SetBackgroundColour(background);
-    } else {
-        LabelOn(dc, 160, 360, "Obs UT: " + TimeText(ut.Time, 0, ":", ":", ""));
-        LabelOn(dc, 315, 360, "JD: " + FormatFixed(JulianDate(ut), 5));
+    } else if (lastReading_) {
+        LabelOn(dc, 160, 360, "Obs UT: " + TimeText(lastReading_->UT.Time, 0, ":", ":", ""));
+        LabelOn(dc, 315, 360, "JD: " + FormatFixed(lastReading_->JD, 5));
     }
 }
 

@@ -8,9 +8,11 @@
 //   void EnableControls(); void DisableControls();
 //   void DrawSettings();                 also called by the main window's paint
 //   const Photometer& Model() const;     the reading model (its copy of the star found)
+#include <optional>
 #include <string>
 
 #include "photometer/photometer.h"
+#include "photometer/reading.h"
 #include "platform/window.h"
 #include "telescope/lamp.h"
 
@@ -41,6 +43,9 @@ public:
     plat::PushButton* TakeReadingButton = nullptr;
     Lamp ReadingLamp;
 
+    // The record of the last reading finished or stopped; the stamp is drawn from it.
+    const std::optional<Reading>& LastReading() const { return lastReading_; }
+
     const Photometer& Model() const { return photometer_; }
     Photometer& Model() { return photometer_; }
 
@@ -66,10 +71,15 @@ public:
 
 private:
     void LockTelescope(bool locked);
+    // Fills the record of the reading that just ended, stamps it with the clock and
+    // hands it to the observing session.
+    void RecordReading(bool stopped);
     // Fixed font and the background mode for one drawing; restored afterwards.
     void Label(int x, int y, const std::string& text);
     void Value(int x, int y, const std::string& text);
     Photometer photometer_;
+    Real readingRA_ = 0.0L, readingDec_ = 0.0L;  // the pointing the reading was taken at
+    std::optional<Reading> lastReading_;
 };
 
 }  // namespace zelt

@@ -15,6 +15,9 @@ const plat::DialogTemplate& PasswordConfirmTemplate();  // PWCONF_DIALOG (login_
 const plat::DialogTemplate& StartupTemplate();   // STARTUP          (startup_template.cpp)
 const plat::DialogTemplate& AboutTemplate();     // HELP_ABOUT       (about_template.cpp)
 const plat::DialogTemplate& CoordinatesTemplate();  // COORDIN       (coordin_template.cpp)
+const plat::DialogTemplate& CsvNameTemplate();   // CSVNAME          (csv_name_template.cpp)
+// The file name field of CSVNAME.
+inline constexpr int CsvNameField = 101;
 
 // Looked up without regard to letter case; an unknown name gives an empty template.
 const plat::DialogTemplate& FindDialogTemplate(const std::string& name);

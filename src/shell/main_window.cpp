@@ -2,7 +2,10 @@
 
 #include "core/fixed_text.h"
 #include "core/random_source.h"
+#include "photometer/observing_session.h"
 #include "photometer/photo_window.h"
+#include "photometer/readings_log_window.h"
+#include "photometer/session_recovery.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "resources/resources.h"
@@ -61,6 +64,9 @@ MainWindow::MainWindow() : plat::Window(nullptr, MainTitle) {
 }
 
 MainWindow::~MainWindow() {
+    // The log and the session file let go of the session before it goes.
+    if (ReadingsLog != nullptr) ReadingsLog->Closed = nullptr;
+    keeper_.reset();
     // The sky view lets go of its drawing resources and stars before the children go.
     if (SkyView != nullptr) {
         SkyView->Finalise();
@@ -72,6 +78,7 @@ void MainWindow::OnCommand(int id) {
     switch (id) {
         case CmLogIn: LogIn(); break;
         case CmStart: Start(); break;
+        case CmReadings: ShowReadings(); break;
         case CmQuit: Quit(); break;
         case CmHelpOnHelp:
         case CmHelpGettingStarted:
@@ -99,8 +106,13 @@ void MainWindow::LogIn() {
 void MainWindow::Start() {
     if (State != MainState::LoggedIn) return;
     EnableMenuItem(CmStart, false);
+    EnableMenuItem(CmReadings, true);
     DrawMenuBar();
     State = MainState::Started;
+
+    Session = std::make_unique<ObservingSession>();
+    Session->StudentNames = StudentNames;
+    Session->TableNumber = CurrentTableNumber;
 
     // The sky view comes last: it sets the telescope's first pointing through us.
     auto* telescope = new TelescopeWindow(*this);
@@ -118,6 +130,21 @@ void MainWindow::Start() {
         DrawStartedScreen(dc);
     }
     StartClock();
+
+    // An earlier run that ended without Quit may have left readings to take back.
+    keeper_ = std::make_unique<SessionKeeper>(*this, *Session);
+    keeper_->Open();
+}
+
+void MainWindow::ShowReadings() {
+    if (State != MainState::Started || !Session) return;
+    if (ReadingsLog != nullptr) {
+        ReadingsLog->BringToFront();
+        return;
+    }
+    ReadingsLog = new ReadingsLogWindow(*this, *Session, Options.ShowMagnitudes, Options.ShowIdComments);
+    ReadingsLog->Closed = [this] { ReadingsLog = nullptr; };
+    ReadingsLog->Create();
 }
 
 void MainWindow::Quit() {
@@ -132,6 +159,7 @@ void MainWindow::Quit() {
     if (answer != plat::IdOk && answer != plat::IdYes) return;
 
     StopTimer(ClockTimerId);
+    if (keeper_) keeper_->EndCleanly();
     if (SkyView != nullptr) {
         SkyView->Finalise();
         SkyView = nullptr;

@@ -2,6 +2,7 @@
 // The main window: the frame of the observatory, the hub that holds the options,
 // the clock and the three panels, and walks through the three states.
 #include <array>
+#include <memory>
 #include <string>
 
 #include "astro/astro_time.h"
@@ -13,12 +14,15 @@ namespace zelt {
 class SkyWindow;
 class TelescopeWindow;
 class PhotoWindow;
+class ObservingSession;
+class ReadingsLogWindow;
+class SessionKeeper;
 
 enum class MainState : int { LoggedOut = 0, LoggedIn = 1, Started = 2 };
 
 // Menu command numbers of MAIN_MENU.
 enum MainCommand : int {
-    CmLogIn = 101, CmStart = 102, CmQuit = 120,
+    CmLogIn = 101, CmStart = 102, CmReadings = 103, CmQuit = 120,
     CmHelpOnHelp = 901, CmHelpGettingStarted = 902, CmHelpTakingData = 903, CmHelpUser = 904,
     CmAbout = 999,
 };
@@ -45,10 +49,14 @@ public:
     PhotoWindow* PhotoPanel = nullptr;
     bool Is256Colour = false;
     MainState State = MainState::LoggedOut;
+    // The run's readings, from Start on; the panels and the log observe it.
+    std::unique_ptr<ObservingSession> Session;
+    ReadingsLogWindow* ReadingsLog = nullptr;  // while the log is open
 
     void LogIn();
     void Start();
     void Quit();
+    void ShowReadings();
     void ShowHelp(int command);
     void ShowAbout();
     void OnClockTick();
@@ -62,6 +70,9 @@ public:
     void OnTimer(int id) override;
     void OnChildDestroyed(plat::Window& child) override;
     void OnDestroy() override;
+
+private:
+    std::unique_ptr<SessionKeeper> keeper_;  // the session file of this run
 };
 
 }  // namespace zelt

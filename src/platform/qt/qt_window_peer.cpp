@@ -238,6 +238,15 @@ void Window::Peer::Show(Window& w, bool visible) {
     if (w.peer_->outer) w.peer_->outer->setVisible(visible);
 }
 
+void Window::Peer::BringToFront(Window& w) {
+    QWidget* outer = w.peer_->outer;
+    if (!outer) return;
+    if (outer->isMinimized()) outer->showNormal();
+    else outer->show();
+    outer->raise();
+    outer->activateWindow();
+}
+
 void Window::Peer::ScreenChanged(Window& w) {
     Peer& p = *w.peer_;
     if (!p.client || p.screenDirty) return;
