@@ -65,7 +65,11 @@ MainWindow::MainWindow() : plat::Window(nullptr, MainTitle) {
 
 MainWindow::~MainWindow() {
     // The log and the session file let go of the session before it goes.
-    if (ReadingsLog != nullptr) ReadingsLog->Closed = nullptr;
+    if (ReadingsLog != nullptr) {
+        ReadingsLog->Closed = nullptr;
+        ReadingsLog->Destroy();
+        ReadingsLog = nullptr;
+    }
     keeper_.reset();
     // The sky view lets go of its drawing resources and stars before the children go.
     if (SkyView != nullptr) {

@@ -1,5 +1,6 @@
 // The Qt peers of windows and push buttons: widgets, the menu bar, scroll bars and timers.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QStyle>
 #include <algorithm>
@@ -243,6 +244,8 @@ void Window::Peer::BringToFront(Window& w) {
     if (!outer) return;
     if (outer->isMinimized()) outer->showNormal();
     else outer->show();
+    // A headless display has no stacking order to change.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
     outer->raise();
     outer->activateWindow();
 }
