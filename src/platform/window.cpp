@@ -136,6 +136,7 @@ void Window::Peer::Build(Window& w) {
 
     auto* client = new detail::ClientWidget(&w, outer);
     p.client = client;
+    if (w.style_.keys) client->setFocusPolicy(Qt::StrongFocus);
     // The frame's client area is a window of its own, so that tools outside the
     // program can measure it.
     if (kind == WindowKind::Frame && !detail::InSession()) client->setAttribute(Qt::WA_NativeWindow);
@@ -404,6 +405,10 @@ void Window::Destroy() {
     destroying_ = false;
     needsPaint_ = false;
     if (detail::MainWindowRef() == this) QuitMessageLoop();
+}
+
+void Window::PressKey(int key) {
+    if (created_ && !destroyed_ && style_.keys) OnKey(key);
 }
 
 int Window::ClientWidth() const {
