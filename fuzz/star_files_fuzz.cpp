@@ -13,12 +13,6 @@
 
 namespace {
 
-struct Bytes {
-    std::string_view text;
-    std::size_t pos = 0;
-    int Get() { return pos < text.size() ? static_cast<unsigned char>(text[pos++]) : -1; }
-};
-
 void Check(bool ok) {
     if (!ok) std::abort();
 }
@@ -40,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
     // Line by line, both formats.
-    Bytes source{text};
-    TextLineReader<Bytes> reader(source);
+    ByteSource source(text);
+    LineReader reader(source, DataFileLines);
     std::string line;
     std::size_t lines = 0;
-    while (reader.ReadLine(line)) {
+    while (reader.Next(line)) {
         Check(line.size() <= FileLineLength);
         ++lines;
         StarRecord s = ParseStarLine(line);

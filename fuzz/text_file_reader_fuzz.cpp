@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto lines = zelt::ReadTextLines(bytes, size + 1);
     std::size_t total = 0;
     for (const auto& line : lines) {
-        if (line.size() > zelt::TextLineLimit) __builtin_trap();
+        if (line.size() > zelt::LineLengthLimit) __builtin_trap();
         for (char c : line)
             if (c == '\r' || c == '\n' || c == zelt::TextEndChar) __builtin_trap();
         total += line.size();
@@ -20,9 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Cut off half-way, the reader gives a prefix of the same lines (the last one
     // possibly shorter) and still comes to an end.
-    zelt::MemoryBytes memory(bytes);
-    zelt::LimitedSource<zelt::MemoryBytes> half(memory, size / 2);
-    zelt::TextLineReader<zelt::LimitedSource<zelt::MemoryBytes>> reader(half);
+    zelt::ByteSource half(bytes, size / 2);
+    zelt::LineReader reader(half, zelt::TextFileLines);
     std::string line;
     std::size_t n = 0;
     while (reader.Next(line)) {

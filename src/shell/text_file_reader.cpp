@@ -3,8 +3,8 @@
 namespace zelt {
 
 std::vector<std::string> ReadTextLines(std::string_view bytes, std::size_t maxLines) {
-    MemoryBytes source(bytes);
-    TextLineReader<MemoryBytes> reader(source);
+    ByteSource source(bytes);
+    LineReader reader(source, TextFileLines);
     std::vector<std::string> lines;
     std::string line;
     while (lines.size() < maxLines && reader.Next(line)) lines.push_back(line);

@@ -8,7 +8,7 @@
 #include "platform/message_box.h"
 #include "shell/main_window.h"
 #include "shell/phot_opts.h"
-#include "shell/text_file_reader.h"
+#include "core/line_reader.h"
 
 namespace zelt {
 
@@ -37,8 +37,8 @@ constexpr HelpEntry HelpEntries[] = {
 template <class Each>
 void ForEachViewerLine(DosReader& file, Each each) {
     if (!file.Rewind()) FatalRunTimeError(DosReadError);
-    LimitedSource<DosReader> source(file, MaxViewerBytes);
-    TextLineReader<LimitedSource<DosReader>> reader(source);
+    ByteSource source(file, MaxViewerBytes);
+    LineReader reader(source, TextFileLines);
     std::string line;
     for (int n = 0; n < MaxViewerLines && reader.Next(line); ++n) each(line);
     if (file.Error()) FatalRunTimeError(file.Error());
@@ -163,8 +163,8 @@ int ShowReminderAndAsk(plat::Window* owner, const std::string& path, const std::
     auto append = [&](std::string_view text) {
         buffer.append(text.substr(0, room - std::min(room, buffer.size())));
     };
-    LimitedSource<DosReader> source(file, MaxReminderBytes);
-    TextLineReader<LimitedSource<DosReader>> reader(source);
+    ByteSource source(file, MaxReminderBytes);
+    LineReader reader(source, TextFileLines);
     std::string line;
     while (buffer.size() < room && reader.Next(line)) {
         append(line);

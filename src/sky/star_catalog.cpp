@@ -40,28 +40,18 @@ private:
     std::string_view rest_;
 };
 
-// Bytes of a file already in memory, read like a file.
-class MemorySource {
-public:
-    explicit MemorySource(std::string_view text) : text_(text) {}
-    int Get() { return pos_ < text_.size() ? static_cast<unsigned char>(text_[pos_++]) : -1; }
-
-private:
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
-
 // Opens a list file and hands it to readAll; false when it did not open
 // (an empty path is a file not found).
 template <typename List, typename ReadAll>
 bool OpenAndRead(List& list, std::string_view path, ReadAll readAll) {
     if (path.empty()) return false;
-    DosReader reader;
-    list.IoResult = static_cast<int16_t>(reader.Open(path));
+    DosReader file;
+    list.IoResult = static_cast<int16_t>(file.Open(path));
     list.Loaded = list.IoResult == 0;
     if (!list.Loaded) return false;
-    readAll(reader);
-    list.ReadResult = static_cast<int16_t>(reader.Error());
+    ByteSource source(file);
+    readAll(source);
+    list.ReadResult = static_cast<int16_t>(source.Error());
     return true;
 }
 
@@ -70,7 +60,7 @@ template <typename List, typename ReadAll>
 void ReadFromText(List& list, std::string_view text, ReadAll readAll) {
     list.IoResult = 0;
     list.Loaded = true;
-    MemorySource source(text);
+    ByteSource source(text);
     readAll(source);
 }
 
@@ -145,12 +135,11 @@ void StarCatalog::Begin() {
     Clear();
 }
 
-template <typename Source>
-void StarCatalog::ReadAll(Source& source) {
-    TextLineReader<Source> lines(source);
+void StarCatalog::ReadAll(ByteSource& source) {
+    LineReader lines(source, DataFileLines);
     std::vector<StarRecord> stars;
     std::string line;
-    while (stars.size() < MaxFileRecords && lines.ReadLine(line)) {
+    while (stars.size() < MaxFileRecords && lines.Next(line)) {
         StarRecord s = ParseStarLine(line);
         if (s.RA > MaxRA) MaxRA = s.RA;
         if (s.RA < MinRA) MinRA = s.RA;
@@ -165,13 +154,13 @@ void StarCatalog::ReadAll(Source& source) {
 
 void StarCatalog::Load(std::string_view path) {
     Begin();
-    if (OpenAndRead(*this, path, [this](auto& source) { ReadAll(source); }))
+    if (OpenAndRead(*this, path, [this](ByteSource& source) { ReadAll(source); }))
         RandomSource::ReseedFromClock();
 }
 
 void StarCatalog::LoadText(std::string_view text) {
     Begin();
-    ReadFromText(*this, text, [this](auto& source) { ReadAll(source); });
+    ReadFromText(*this, text, [this](ByteSource& source) { ReadAll(source); });
     RandomSource::ReseedFromClock();
 }
 
@@ -206,24 +195,23 @@ void StarFieldList::Begin() {
     Clear();
 }
 
-template <typename Source>
-void StarFieldList::ReadAll(Source& source) {
-    TextLineReader<Source> lines(source);
+void StarFieldList::ReadAll(ByteSource& source) {
+    LineReader lines(source, DataFileLines);
     std::vector<StarFieldEntry> entries;
     std::string line;
-    while (entries.size() < MaxFileRecords && lines.ReadLine(line))
+    while (entries.size() < MaxFileRecords && lines.Next(line))
         entries.push_back(ParseFieldEntryLine(line));
     AssignSorted(std::move(entries));
 }
 
 void StarFieldList::Load(std::string_view path) {
     Begin();
-    OpenAndRead(*this, path, [this](auto& source) { ReadAll(source); });
+    OpenAndRead(*this, path, [this](ByteSource& source) { ReadAll(source); });
 }
 
 void StarFieldList::LoadText(std::string_view text) {
     Begin();
-    ReadFromText(*this, text, [this](auto& source) { ReadAll(source); });
+    ReadFromText(*this, text, [this](ByteSource& source) { ReadAll(source); });
 }
 
 const StarFieldEntry* StarFieldList::FindNearest(Real ra, Real dec) const {

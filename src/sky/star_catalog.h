@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/line_reader.h"
 #include "core/numeric.h"
 #include "sky/record_list.h"
 
@@ -20,7 +21,7 @@ inline constexpr std::size_t StarIdLength = 15;
 inline constexpr std::size_t StarCommentLength = 23;
 inline constexpr std::size_t FieldFileNameLength = 12;
 inline constexpr std::size_t FieldTitleLength = 20;
-inline constexpr std::size_t FileLineLength = 255;  // longer lines are cut, the rest skipped
+inline constexpr std::size_t FileLineLength = LineLengthLimit;  // longer lines are cut, the rest skipped
 // A file of more lines than this is not a star field (a real one holds a few hundred):
 // reading stops there, so a runaway file cannot exhaust memory.
 inline constexpr std::size_t MaxFileRecords = 200000;
@@ -93,7 +94,7 @@ public:
 
 private:
     void Begin();
-    template <typename Source> void ReadAll(Source& source);
+    void ReadAll(ByteSource& source);
 };
 
 class StarFieldList : public SortedRecordList<StarFieldEntry> {
@@ -116,45 +117,7 @@ public:
 
 private:
     void Begin();
-    template <typename Source> void ReadAll(Source& source);
-};
-
-// Splits a byte stream into lines as the star files are read: a line ends at LF,
-// CR LF or a lone CR, is cut at 255 characters (the rest skipped), and the end of
-// the file ends the last line. Source::Get() returns a byte, or -1 at the end.
-template <typename Source>
-class TextLineReader {
-public:
-    explicit TextLineReader(Source& source) : source_(source) {}
-
-    // False at the end of the file; otherwise the next line (possibly empty).
-    bool ReadLine(std::string& line) {
-        line.clear();
-        int c = Take();
-        if (c < 0) return false;
-        while (c >= 0 && c != '\n' && c != '\r') {
-            if (line.size() < FileLineLength) line.push_back(static_cast<char>(c));
-            c = Take();
-        }
-        if (c == '\r') {
-            int d = Take();
-            if (d != '\n') pending_ = d;
-        }
-        return true;
-    }
-
-private:
-    int Take() {
-        if (pending_ != NoPending) {
-            int c = pending_;
-            pending_ = NoPending;
-            return c;
-        }
-        return source_.Get();
-    }
-    static constexpr int NoPending = -2;
-    Source& source_;
-    int pending_ = NoPending;
+    void ReadAll(ByteSource& source);
 };
 
 }  // namespace zelt

@@ -47,9 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TextLineReader, StopsAtTheLimitOfItsSource) {
     std::string bytes = "first\r\nsecond\r\nthird\r\n";
-    MemoryBytes memory(bytes);
-    LimitedSource<MemoryBytes> cut(memory, 10);  // "first\r\nsec"
-    TextLineReader<LimitedSource<MemoryBytes>> reader(cut);
+    ByteSource cut(bytes, 10);  // "first\r\nsec"
+    LineReader reader(cut, TextFileLines);
     std::string line;
     ASSERT_TRUE(reader.Next(line));
     EXPECT_EQ(line, "first");
@@ -63,7 +62,7 @@ TEST(TextLineReader, AMillionBytesWithoutALineEndGiveOneCutLine) {
     std::string bytes(1 << 20, 'q');
     Lines lines = ReadTextLines(bytes, 10);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].size(), TextLineLimit);
+    EXPECT_EQ(lines[0].size(), LineLengthLimit);
 }
 
 }  // namespace

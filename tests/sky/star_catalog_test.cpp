@@ -114,22 +114,16 @@ TEST(FieldLine, ReadsTheFiveFieldsWithTheirLimitsAndStartFlag) {
 
 // ---- lines of a file ----
 
-struct StringSource {
-    std::string text;
-    std::size_t pos = 0;
-    int Get() { return pos < text.size() ? static_cast<unsigned char>(text[pos++]) : -1; }
-};
-
 std::vector<std::string> SplitLines(const std::string& text) {
-    StringSource src{text};
-    TextLineReader<StringSource> reader(src);
+    ByteSource src(text);
+    LineReader reader(src, DataFileLines);
     std::vector<std::string> out;
     std::string line;
-    while (reader.ReadLine(line)) out.push_back(line);
+    while (reader.Next(line)) out.push_back(line);
     return out;
 }
 
-TEST(TextLineReader, LineEndsCutsAndEndOfFile) {
+TEST(StarFileLines, LineEndsCutsAndEndOfFile) {
     using V = std::vector<std::string>;
     const std::string longLine(300, 'x');
     struct Case {
