@@ -6,7 +6,8 @@
 #include <cstdlib>
 
 #include "core/dos_file.h"
-#include "shell/text_file_reader.h"
+#include "core/byte_source.h"
+#include "core/line_reader.h"
 
 namespace zelt {
 namespace {
@@ -30,11 +31,10 @@ bool ReadNumber(const std::string& line, std::size_t& pos, Real& value) {
     return true;
 }
 
-template <class Source>
-ZamsLoad ReadTable(Source& source, std::string_view name) {
+ZamsLoad ReadTable(ByteSource& source, std::string_view name) {
     ZamsLoad result;
     const std::string where = "The ZAMS table " + std::string(name);
-    TextLineReader<Source> reader(source);
+    LineReader reader(source, DataFileLines);
     std::string line;
     int number = 0;
     while (reader.Next(line)) {
@@ -94,8 +94,7 @@ bool ZamsTable::MVAt(Real bminusV0, Real& mv) const {
 }
 
 ZamsLoad ParseZamsTable(std::string_view text, std::string_view name) {
-    MemoryBytes bytes(text);
-    LimitedSource<MemoryBytes> source(bytes, MaxZamsBytes);
+    ByteSource source(text, MaxZamsBytes);
     return ReadTable(source, name);
 }
 
@@ -107,7 +106,7 @@ ZamsLoad LoadZamsTable(std::string_view path) {
                          std::to_string(code) + ").";
         return result;
     }
-    LimitedSource<DosReader> source(file, MaxZamsBytes);
+    ByteSource source(file, MaxZamsBytes);
     ZamsLoad result = ReadTable(source, path);
     if (result.Ok && file.Error()) {
         result = ZamsLoad{};

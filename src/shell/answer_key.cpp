@@ -14,6 +14,7 @@
 #include "diagram/zams_table.h"
 #include "photometer/photometer.h"
 #include "sky/sky_field.h"
+#include "shell/phot_opts.h"
 #include "sky/star_catalog.h"
 
 namespace zelt {
@@ -85,9 +86,7 @@ private:
     Photometer photometer_;
 };
 
-}  // namespace
-
-PhotOpts OptionsForAnswerKey() {
+PhotOpts OptionsOfWorkFolder() {
     PhotOpts opts{};
     SetDefaultOptions(opts);
     DosReader file;
@@ -97,8 +96,13 @@ PhotOpts OptionsForAnswerKey() {
     return opts;
 }
 
+}  // namespace
+
 int RunAnswerKey(const AnswerKeyRequest& request, std::ostream& out, std::ostream& err) {
-    const PhotOpts& opts = request.Options;
+    return RunAnswerKey(OptionsOfWorkFolder(), request, out, err);
+}
+
+int RunAnswerKey(const PhotOpts& opts, const AnswerKeyRequest& request, std::ostream& out, std::ostream& err) {
     const std::string directory = FieldText(opts.Directory);
 
     SkyField sky;

@@ -7,24 +7,25 @@
 #include <string>
 
 #include "core/numeric.h"
-#include "shell/phot_opts.h"
 
 namespace zelt {
 
+struct PhotOpts;
+
 struct AnswerKeyRequest {
-    PhotOpts Options;              // directory, star field list, base and sky magnitudes
     std::optional<std::string> Field;  // a star field file of the directory; none: the start field
-    Real ExcessBV = 0.0L;          // E(B-V) of the field
+    Real ExcessBV = 0.0L;              // E(B-V) of the field
 };
 
 inline constexpr int AnswerKeyFieldError = 2;
 
 // CSV to `out`, the fit as comment lines after it; 0. A field that is missing or
-// unreadable is a message on `err` and AnswerKeyFieldError.
+// unreadable is a message on `err` and AnswerKeyFieldError. The options give the
+// directory, the star field list and the photometer's base and sky magnitudes.
+int RunAnswerKey(const PhotOpts& options, const AnswerKeyRequest& request, std::ostream& out,
+                 std::ostream& err);
+// The same with the options the program would run with in the working folder:
+// PHOTOPTS.INI when it is there and current, else the defaults. Nothing is written.
 int RunAnswerKey(const AnswerKeyRequest& request, std::ostream& out, std::ostream& err);
-
-// The options the program would run with: PHOTOPTS.INI of the working directory when
-// it is there and current, else the defaults. Nothing is written.
-PhotOpts OptionsForAnswerKey();
 
 }  // namespace zelt
