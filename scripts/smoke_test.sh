@@ -43,6 +43,8 @@ done
 export DISPLAY=":$(head -n1 "$work/display")"
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR="$work/xdg"
+# The per-user folders of this run stay inside the scratch folder.
+export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 
 (cd "$work/run" && exec "$program") >"$work/program.log" 2>&1 &
 app_pid=$!

@@ -1,10 +1,80 @@
-// Program entry: the platform, the icon, the application "Menu" and its main window.
+// Program entry: the command line and the working folder first (no display needed),
+// then the platform, the icon, the application "Menu" and its main window.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
 #include "platform/application.h"
 #include "resources/resources.h"
+#include "shell/command_line.h"
 #include "shell/pho_app.h"
 #include "shell/text_window.h"
+#include "shell/work_folder.h"
+
+#ifndef ZELT_INSTALLED_DATA_DIR
+#define ZELT_INSTALLED_DATA_DIR ""
+#endif
+
+namespace {
+
+// Chooses the working folder, fills a fresh per-user folder, and moves there;
+// false (with the message printed) when there is no folder to work in.
+bool EnterWorkFolder(const zelt::CommandLine& options) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path current = fs::current_path(ec);
+    const fs::path installed = zelt::FindInstalledData("/proc/self/exe", ZELT_INSTALLED_DATA_DIR);
+    const zelt::WorkFolderPlan plan =
+        zelt::ChooseWorkFolder(options.dir, current, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), installed);
+    if (!plan.error.empty()) {
+        std::fprintf(stderr, "photometry: %s\n", plan.error.c_str());
+        return false;
+    }
+    // The per-user folder is made on first use; a folder given by --dir must exist.
+    if (options.dir.empty()) fs::create_directories(plan.folder, ec);
+    if (!plan.fillFrom.empty()) {
+        if (std::string error = zelt::FillFolder(plan.fillFrom, plan.folder); !error.empty()) {
+            std::fprintf(stderr, "photometry: cannot copy the demo data: %s\n", error.c_str());
+            return false;
+        }
+    }
+    fs::current_path(plan.folder, ec);
+    if (ec) {
+        std::fprintf(stderr, "photometry: cannot work in %s: %s\n", plan.folder.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const zelt::CommandLine options = zelt::ParseCommandLine(args);
+    const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "photometry";
+    if (!options.error.empty()) {
+        std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", program.c_str(),
+                     options.error.c_str(), program.c_str());
+        return 1;
+    }
+    if (options.help) {
+        std::fputs(zelt::HelpText(program).c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(zelt::VersionText().c_str(), stdout);
+        return 0;
+    }
+    // Qt would abort without a display; say so in one line instead.
+    if (!zelt::HasDisplay([](const char* name) { return std::getenv(name); })) {
+        std::fprintf(stderr, "%s\n", zelt::NoDisplayMessage);
+        return 1;
+    }
+    if (!EnterWorkFolder(options)) return 1;
+
     plat::Application platform(argc, argv);
     zelt::ViewerCount = 0;
     zelt::RegisterIcons();
