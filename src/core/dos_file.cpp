@@ -148,4 +148,80 @@ int DosWriteNew(std::string_view path, const void* data, std::size_t size) {
     return err;
 }
 
+int DosHandle::Close() {
+    if (fd_ < 0) return DosOk;
+    int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? DosOk : DosCodeFromErrno(errno);
+}
+
+namespace {
+SaveStepHook saveStepHook = nullptr;
+
+int WriteAllTo(int fd, const void* data, std::size_t size) {
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? DosCodeFromErrno(errno) : DosWriteError;
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return DosOk;
+}
+
+// A failed write or flush of data is a write error whatever the system called it.
+int AsWriteError(int code) { return code == DosOk ? DosOk : (code == DosAccessDenied ? DosWriteError : code); }
+}  // namespace
+
+void SetSaveStepHook(SaveStepHook hook) { saveStepHook = hook; }
+
+void TellSaveStep(SaveStep step, int fd) {
+    if (saveStepHook) saveStepHook(step, fd);
+}
+
+int DosWriteSynced(std::string_view temp, const void* data, std::size_t size) {
+    std::string host = HostPath(temp);
+    // A temporary file left by an interrupted save goes first; the new one is made
+    // exclusively so that no link planted in its place is followed.
+    ::unlink(host.c_str());
+    int fd = ::open(host.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == ENOENT ? MissingCode(host) : DosCodeFromErrno(errno);
+    struct Cleanup {
+        const std::string& path;
+        bool keep = false;
+        ~Cleanup() {
+            if (!keep) ::unlink(path.c_str());
+        }
+    } cleanup{host};
+    DosHandle file(fd);
+    TellSaveStep(SaveStep::TempOpened, fd);
+    if (int code = AsWriteError(WriteAllTo(fd, data, size))) return code;
+    TellSaveStep(SaveStep::TempWritten, fd);
+    if (::fsync(fd) != 0) return AsWriteError(DosCodeFromErrno(errno));
+    TellSaveStep(SaveStep::TempSynced, fd);
+    if (int code = file.Close()) return AsWriteError(code);
+    cleanup.keep = true;
+    return DosOk;
+}
+
+int DosSyncFolderOf(std::string_view path) {
+    std::string host = HostPath(path);
+    auto slash = host.find_last_of('/');
+    std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : host.substr(0, slash));
+    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return DosCodeFromErrno(errno);
+    DosHandle folder(fd);
+    // Some file systems cannot flush a folder; their renames are as safe as they get.
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return DosCodeFromErrno(errno);
+    return folder.Close();
+}
+
+long long DosRegularFileSize(std::string_view path) {
+    std::string host = HostPath(path);
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<long long>(st.st_size);
+}
+
 }  // namespace zelt

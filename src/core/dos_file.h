@@ -56,9 +56,41 @@ private:
     int error_ = 0;
 };
 
+// A file descriptor closed when it goes out of scope.
+class DosHandle {
+public:
+    DosHandle() = default;
+    explicit DosHandle(int fd) : fd_(fd) {}
+    ~DosHandle() { Close(); }
+    DosHandle(const DosHandle&) = delete;
+    DosHandle& operator=(const DosHandle&) = delete;
+    int Fd() const { return fd_; }
+    int Close();  // 0 or the DOS code of the failed close
+
+private:
+    int fd_ = -1;
+};
+
 int DosDelete(std::string_view path);
 int DosRename(std::string_view from, std::string_view to);
 // Creates the file anew and writes the bytes; 0 or the DOS code of the failing step.
 int DosWriteNew(std::string_view path, const void* data, std::size_t size);
+
+// The steps of a whole-file write, told to a test hook as each one is done.
+enum class SaveStep { TempOpened, TempWritten, TempSynced, OldKept, NewInPlace, FolderSynced };
+// Called after each step with the temporary file's descriptor (-1 once it is closed).
+// A hook may throw to stop the save there, as a crash would.
+using SaveStepHook = void (*)(SaveStep step, int fd);
+void SetSaveStepHook(SaveStepHook hook);
+void TellSaveStep(SaveStep step, int fd);
+
+// Writes the bytes to `temp` (made anew, never through a link), flushes them to the
+// disk and closes the file; 0 or the DOS code of the failing step, and then the
+// temporary file is gone again.
+int DosWriteSynced(std::string_view temp, const void* data, std::size_t size);
+// Flushes the folder entries of `path`'s folder (renames and deletions) to the disk.
+int DosSyncFolderOf(std::string_view path);
+// The size of a regular file, or -1 when there is none at the path.
+long long DosRegularFileSize(std::string_view path);
 
 }  // namespace zelt

@@ -286,7 +286,7 @@ void PhotoWindow::DrawStarId() {
 
 void PhotoWindow::DrawObservationStamp(bool erase) {
     Main.Clock = ReadClock();
-    DateTime ut = UniversalTime(Main.Clock, Main.Options.UTOffset);
+    DateTime ut = UniversalTime(Main.Clock, UTOffsetInForce(Main.Options));
     plat::Surface dc = Main.NewDc();
     if (erase) {
         plat::Colour background = dc.SetBackgroundColour(plat::LightGrey);

@@ -1,10 +1,9 @@
 #include "platform/surface.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/backend.h"
+#include "platform/layer.h"
 #include "platform/window.h"
 
 namespace plat {
@@ -35,20 +34,13 @@ void Surface::TextOut(int x, int y, std::string_view text) {
         // The text's extent is filled first, which also wipes out texts drawn under it.
         target_->FillRect({px, py, px + extent.cx, py + extent.cy}, state_.background);
     }
-    QImage image = detail::Wrap(*target_);
-    if (!image.isNull() && !text.empty()) {
-        QPainter painter(&image);
-        painter.setFont(detail::FontOf(state_.font));
-        painter.setPen(QColor::fromRgb(state_.text));
-        painter.drawText(px, py + detail::MetricsOf(state_.font).ascent(), detail::FromAnsi(text));
-    }
+    detail::DrawText(*target_, px, py, state_.font, state_.text, text);
     target_->NoteText(px, py, std::string(text));
     Changed();
 }
 
 Size Surface::TextExtent(std::string_view text) const {
-    const QFontMetrics& m = detail::MetricsOf(state_.font);
-    return {m.horizontalAdvance(detail::FromAnsi(text)), m.height()};
+    return detail::MeasureText(state_.font, text);
 }
 
 void Surface::MoveTo(int x, int y) { state_.current = {x, y}; }
@@ -97,18 +89,9 @@ void Surface::Polyline(const std::vector<Point>& points) {
 void Surface::Ellipse(const Rect& box) {
     const Point o = state_.origin;
     const int w = box.right - box.left, h = box.bottom - box.top;
-    if (w <= 0 || h <= 0) return;
-    QImage image = detail::Wrap(*target_);
-    if (image.isNull()) return;
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    if (state_.pen.style == Pen::None) painter.setPen(Qt::NoPen);
-    else painter.setPen(QPen(QColor::fromRgb(state_.pen.colour), std::max(state_.pen.width, 1)));
-    if (state_.brush.style == Brush::Hollow) painter.setBrush(Qt::NoBrush);
-    else painter.setBrush(QColor::fromRgb(state_.brush.colour));
-    // An aliased outline covers the box's last column and row, so the box is drawn one
-    // pixel smaller to keep right and bottom excluded.
-    painter.drawEllipse(QRect(box.left + o.x, box.top + o.y, w - 1, h - 1));
+    if (w <= 0 || h <= 0 || target_->Width() <= 0 || target_->Height() <= 0) return;
+    detail::DrawEllipse(*target_, {box.left + o.x, box.top + o.y, box.right + o.x, box.bottom + o.y}, state_.pen,
+                        state_.brush);
     Changed();
 }
 

@@ -1,7 +1,5 @@
 #include "platform/testing.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -9,8 +7,9 @@
 #include <utility>
 
 #include "core/fixed_text.h"
-#include "platform/backend.h"
+#include "platform/layer.h"
 #include "platform/message_box.h"
+#include "platform/window.h"
 
 namespace plat {
 namespace {
@@ -189,8 +188,7 @@ Session::~Session() {
     s.timers.clear();
     s.active = false;
     s.palette = 0;
-    // Widgets of windows destroyed inside a handler were left for later.
-    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    detail::FlushDisposals();
 }
 
 FailureHook SetFailureHook(FailureHook hook) { return std::exchange(S().hook, std::move(hook)); }

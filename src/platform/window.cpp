@@ -1,14 +1,11 @@
 #include "platform/window.h"
 
-#include <QApplication>
-#include <QMenu>
-#include <QStyle>
 #include <algorithm>
 #include <optional>
 
+#include "backend_peers.h"
 #include "platform/application.h"
-#include "platform/backend.h"
-#include "platform/widgets.h"
+#include "platform/layer.h"
 
 namespace plat {
 namespace {
@@ -18,10 +15,6 @@ WindowKind KindOf(const Window& w) {
     if (!w.Parent() && w.Kind() == WindowKind::Child) return WindowKind::Frame;
     return w.Kind();
 }
-
-bool HasBorder(const Window& w, const WindowStyle& style) { return KindOf(w) == WindowKind::Child && style.border; }
-
-int ScrollBarExtent() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 
 const MenuItem* FindItem(const std::vector<MenuItem>& items, int id) {
     for (const auto& item : items) {
@@ -34,177 +27,19 @@ const MenuItem* FindItem(const std::vector<MenuItem>& items, int id) {
     return nullptr;
 }
 
-void MakeButtonPeer(Window& owner, PushButton& button) {
-    Window::Peer* p = owner.PeerOf();
-    if (!p || !p->client) return;
-    auto* widget = new detail::HookedButton(&button, detail::FromAnsi(button.Caption()), p->client);
-    const Rect box = button.Box();
-    widget->setGeometry(box.left, box.top, box.Width(), box.Height());
-    widget->setFont(detail::ControlFont());
-    widget->setAutoDefault(false);
-    widget->setEnabled(button.IsEnabled());
-    QObject::connect(widget, &QPushButton::clicked, widget, [widget] {
-        detail::EventScope scope;
-        if (widget->button && !widget->button->Hooks()) widget->button->Click();
-    });
-    widget->show();
-    auto peer = std::make_unique<PushButton::Peer>();
-    peer->widget = widget;
-    button.AttachPeer(std::move(peer));
-}
-
 }  // namespace
 
 // ---- the peer -------------------------------------------------------------------
 
-Size Window::Peer::OuterFromClient(const Window& w, int cw, int ch) {
-    const int b = HasBorder(w, w.style_) ? 1 : 0;
-    const int sb = w.style_.scrollBars ? ScrollBarExtent() : 0;
-    const int top = w.peer_ ? w.peer_->menuHeight : 0;
-    return {cw + 2 * b + sb, ch + 2 * b + top + sb};
-}
-
-Size Window::Peer::ClientFromOuter(const Window& w, int ow, int oh) {
-    const int b = HasBorder(w, w.style_) ? 1 : 0;
-    const int sb = w.style_.scrollBars ? ScrollBarExtent() : 0;
-    const int top = w.peer_ ? w.peer_->menuHeight : 0;
-    return {std::max(0, ow - 2 * b - sb), std::max(0, oh - 2 * b - top - sb)};
-}
-
-void Window::Peer::Build(Window& w) {
-    Peer& p = *w.peer_;
-    const WindowKind kind = KindOf(w);
-    QWidget* parentWidget = nullptr;
-    Qt::WindowFlags flags;
-    if (kind == WindowKind::Child) {
-        if (w.parent_ && w.parent_->peer_) parentWidget = w.parent_->peer_->client;
-    } else {
-        flags = Qt::Window | Qt::CustomizeWindowHint;
-        if (w.style_.caption) flags |= Qt::WindowTitleHint;
-        if (w.style_.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (w.style_.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
-        if (w.style_.maximizeBox) flags |= Qt::WindowMaximizeButtonHint;
-        // An owned pop-up stays above its owner.
-        if (kind == WindowKind::Popup && w.parent_ && w.parent_->peer_) parentWidget = w.parent_->peer_->outer;
-    }
-    auto* outer = new detail::OuterWidget(&w, parentWidget, flags);
-    p.outer = outer;
-    outer->border = HasBorder(w, w.style_);
-    outer->setWindowTitle(detail::FromAnsi(w.title_));
-    if (!w.icon_.empty()) {
-        const Image* icon = FindIcon(w.icon_);
-        if (icon && icon->Width() > 0) outer->setWindowIcon(QIcon(QPixmap::fromImage(detail::ToQImage(*icon))));
-    }
-
-    if (kind != WindowKind::Child && !w.menu_.empty()) {
-        auto* bar = new QMenuBar(outer);
-        bar->setNativeMenuBar(false);
-        p.menuBar = bar;
-        QMenuBar* target = bar;
-        auto addCommand = [&w, &p](auto* menu, const MenuItem& item) {
-            QAction* action = menu->addAction(detail::FromAnsi(item.text));
-            action->setEnabled(w.MenuItemEnabled(item.id));
-            const int id = item.id;
-            Window* self = &w;
-            QObject::connect(action, &QAction::triggered, action, [self, id] {
-                detail::EventScope scope;
-                if (detail::IsLive(self)) self->ChooseMenuItem(id);
-            });
-            p.actions[id] = action;
-        };
-        std::function<void(QMenu*, const std::vector<MenuItem>&)> fill = [&](QMenu* menu, const std::vector<MenuItem>& items) {
-            for (const auto& item : items) {
-                if (item.separator) menu->addSeparator();
-                else if (!item.items.empty()) fill(menu->addMenu(detail::FromAnsi(item.text)), item.items);
-                else addCommand(menu, item);
-            }
-        };
-        for (const auto& item : w.menu_) {
-            // Everything from a right-justified pop-up on sits at the right end of the bar.
-            if (item.rightJustified && target == bar) {
-                p.corner = new QMenuBar(bar);
-                p.corner->setNativeMenuBar(false);
-                target = p.corner;
-            }
-            if (item.separator) target->addSeparator();
-            else if (!item.items.empty()) fill(target->addMenu(detail::FromAnsi(item.text)), item.items);
-            else addCommand(target, item);
-        }
-        if (p.corner) bar->setCornerWidget(p.corner, Qt::TopRightCorner);
-        p.menuHeight = bar->sizeHint().height();
-    }
-
-    auto* client = new detail::ClientWidget(&w, outer);
-    p.client = client;
-    // The frame's client area is a window of its own, so that tools outside the
-    // program can measure it.
-    if (kind == WindowKind::Frame && !detail::InSession()) client->setAttribute(Qt::WA_NativeWindow);
-
-    if (w.style_.scrollBars) {
-        for (ScrollBar which : {ScrollBar::Horizontal, ScrollBar::Vertical}) {
-            auto* bar = new QScrollBar(which == ScrollBar::Horizontal ? Qt::Horizontal : Qt::Vertical, outer);
-            bar->setTracking(false);
-            (which == ScrollBar::Horizontal ? p.hbar : p.vbar) = bar;
-            Window* self = &w;
-            QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [self, bar, which](int action) {
-                detail::EventScope scope;
-                if (!detail::IsLive(self) || !self->peer_) return;
-                ScrollAction a;
-                switch (action) {
-                    case QAbstractSlider::SliderSingleStepSub: a = ScrollAction::LineUp; break;
-                    case QAbstractSlider::SliderSingleStepAdd: a = ScrollAction::LineDown; break;
-                    case QAbstractSlider::SliderPageStepSub: a = ScrollAction::PageUp; break;
-                    case QAbstractSlider::SliderPageStepAdd: a = ScrollAction::PageDown; break;
-                    default: return;  // a dragged thumb counts only when released
-                }
-                self->UserScroll(which, a);
-                const ScrollState& s = self->Scroll();
-                bar->setSliderPosition(which == ScrollBar::Horizontal ? s.xPos : s.yPos);
-            });
-            QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [self, bar, which] {
-                detail::EventScope scope;
-                if (!detail::IsLive(self) || !self->peer_) return;
-                self->UserScroll(which, ScrollAction::Thumb, bar->sliderPosition());
-                SyncScrollBars(*self);
-            });
-        }
-        SyncScrollBars(w);
-    }
-
-    const Size outerSize = w.clientSized_ ? OuterFromClient(w, w.width_, w.height_) : Size{w.width_, w.height_};
-    outer->move(w.x_, w.y_);
-    Resize(w, outerSize.cx, outerSize.cy);
-    for (auto& b : w.buttons_)
-        if (!b->PeerOf()) MakeButtonPeer(w, *b);
-}
-
-void Window::Peer::Resize(Window& w, int ow, int oh) {
-    if (!w.peer_ || !w.peer_->outer) return;
-    // Without a sizing border the user cannot drag the size.
-    if (!w.style_.sizingBorder && KindOf(w) != WindowKind::Child) w.peer_->outer->setFixedSize(ow, oh);
-    else w.peer_->outer->resize(ow, oh);
-    Layout(w, ow, oh);
-}
-
-void Window::Peer::Layout(Window& w, int ow, int oh) {
+void Window::Peer::ResizeBacking(Window& w, Size c) {
     Peer* p = w.peer_.get();
-    if (!p || !p->client) return;
-    const int b = HasBorder(w, w.style_) ? 1 : 0;
-    const int top = p->menuHeight;
-    const Size c = ClientFromOuter(w, ow, oh);
-    if (p->menuBar) p->menuBar->setGeometry(0, 0, ow, top);
-    p->client->setGeometry(b, b + top, c.cx, c.cy);
-    if (p->vbar) p->vbar->setGeometry(b + c.cx, b + top, ScrollBarExtent(), c.cy);
-    if (p->hbar) p->hbar->setGeometry(b, b + top + c.cy, c.cx, ScrollBarExtent());
-    if (w.clientSized_) { w.width_ = c.cx; w.height_ = c.cy; }
-    else { w.width_ = ow; w.height_ = oh; }
     if (c.cx == w.pixels_.Width() && c.cy == w.pixels_.Height()) return;
     // A new backing image keeps what the old one showed where it still fits.
     const int oldWidth = w.pixels_.Width(), oldHeight = w.pixels_.Height();
     Image resized(c.cx, c.cy, w.background_);
     resized.CopyFrom(w.pixels_, 0, 0, w.pixels_.Width(), w.pixels_.Height(), 0, 0);
     w.pixels_ = std::move(resized);
-    if (w.created_ && !w.destroyed_ && !p->minimized) {
+    if (w.created_ && !w.destroyed_ && !(p && p->minimized)) {
         // Only what the resize uncovered is painted again; the rest keeps its drawing
         // (immediate drawing such as the readouts under the sky view survives).
         const bool pending = w.needsPaint_;
@@ -255,23 +90,6 @@ void Window::Peer::DeliverPaint(Window& w) {
     w.ScreenChanged();
 }
 
-void Window::Peer::SyncScrollBars(Window& w) {
-    Peer* p = w.peer_.get();
-    if (!p) return;
-    const ScrollState& s = w.scroll_;
-    auto sync = [](QScrollBar* bar, int range, int page, int pos) {
-        if (!bar) return;
-        QSignalBlocker block(bar);
-        bar->setRange(0, range);
-        bar->setSingleStep(1);
-        bar->setPageStep(std::max(page, 1));
-        bar->setValue(pos);
-        bar->setSliderPosition(pos);
-    };
-    sync(p->hbar, s.xRange, s.xPage, s.xPos);
-    sync(p->vbar, s.yRange, s.yPage, s.yPos);
-}
-
 void Window::Peer::Minimized(Window& w, bool minimized) {
     if (!w.peer_ || w.peer_->minimized == minimized) return;
     w.peer_->minimized = minimized;
@@ -291,33 +109,6 @@ void Window::Peer::CloseRequested(Window& w) {
 void Window::Peer::TimerFired(Window& w, int id) {
     if (!w.created_ || w.destroyed_) return;
     w.OnTimer(id);
-}
-
-void Window::Peer::Teardown(Window& w) {
-    if (!w.peer_) return;
-    Peer& p = *w.peer_;
-    for (auto& [id, timer] : p.timers) {
-        if (!timer) continue;
-        timer->stop();
-        timer->disconnect();
-        detail::DisposeWidget(timer);
-    }
-    p.timers.clear();
-    for (auto& b : w.buttons_) {
-        if (b->PeerOf() && b->PeerOf()->widget) {
-            if (auto* hooked = dynamic_cast<detail::HookedButton*>(b->PeerOf()->widget.data())) hooked->button = nullptr;
-        }
-    }
-    for (auto& [id, action] : p.actions)
-        if (action) action->disconnect();
-    p.window = nullptr;
-    if (p.client) p.client->host = nullptr;
-    if (p.outer) {
-        p.outer->host = nullptr;
-        p.outer->hide();
-        detail::DisposeWidget(p.outer);
-    }
-    w.peer_.reset();
 }
 
 // ---- Window -----------------------------------------------------------------------
@@ -380,8 +171,8 @@ void Window::Create() {
 
 void Window::Show(bool visible) {
     style_.visible = visible;
-    if (!created_ || destroyed_ || !peer_ || !peer_->outer) return;
-    peer_->outer->setVisible(visible);
+    if (!created_ || destroyed_ || !peer_) return;
+    Peer::Show(*this, visible);
     if (visible && needsPaint_) detail::SchedulePaints();
 }
 
@@ -436,9 +227,7 @@ void Window::UpdateNow() {
 }
 
 void Window::ScreenChanged() {
-    if (!peer_ || !peer_->client || peer_->screenDirty) return;
-    peer_->screenDirty = true;
-    peer_->client->update();
+    if (peer_) Peer::ScreenChanged(*this);
 }
 
 void Window::StartTimer(int id, unsigned milliseconds) {
@@ -447,17 +236,7 @@ void Window::StartTimer(int id, unsigned milliseconds) {
         detail::StartVirtualTimer(this, id, milliseconds);
         return;
     }
-    QPointer<QTimer>& timer = peer_->timers[id];
-    if (!timer) {
-        timer = new QTimer(peer_->outer);
-        timer->setTimerType(Qt::PreciseTimer);
-        Window* self = this;
-        QObject::connect(timer, &QTimer::timeout, timer, [self, id] {
-            detail::EventScope scope;
-            if (detail::IsLive(self)) Peer::TimerFired(*self, id);
-        });
-    }
-    timer->start(static_cast<int>(std::max(milliseconds, 1u)));
+    Peer::StartTimer(*this, id, milliseconds);
 }
 
 void Window::StopTimer(int id) {
@@ -465,22 +244,18 @@ void Window::StopTimer(int id) {
         detail::StopVirtualTimer(this, id);
         return;
     }
-    if (!peer_) return;
-    auto it = peer_->timers.find(id);
-    if (it != peer_->timers.end() && it->second) it->second->stop();
+    if (peer_) Peer::StopTimer(*this, id);
 }
 
 bool Window::TimerRunning(int id) const {
     if (detail::InSession()) return detail::VirtualTimerRunning(this, id);
-    if (!peer_) return false;
-    auto it = peer_->timers.find(id);
-    return it != peer_->timers.end() && it->second && it->second->isActive();
+    return peer_ && Peer::TimerRunning(*this, id);
 }
 
 PushButton& Window::AddButton(int id, const std::string& caption, int x, int y, int width, int height) {
     buttons_.push_back(std::make_unique<PushButton>(*this, id, caption, Rect{x, y, x + width, y + height}));
     PushButton& b = *buttons_.back();
-    if (created_ && !destroyed_) MakeButtonPeer(*this, b);
+    if (created_ && !destroyed_ && peer_) Peer::AddButton(*this, b);
     return b;
 }
 
@@ -495,10 +270,7 @@ void Window::EnableMenuItem(int id, bool enabled) {
     auto it = std::find_if(menuState_.begin(), menuState_.end(), [id](const auto& e) { return e.first == id; });
     if (it == menuState_.end()) menuState_.emplace_back(id, enabled);
     else it->second = enabled;
-    if (peer_) {
-        auto a = peer_->actions.find(id);
-        if (a != peer_->actions.end() && a->second) a->second->setEnabled(enabled);
-    }
+    if (peer_) Peer::MenuItemChanged(*this, id, enabled);
 }
 
 bool Window::MenuItemEnabled(int id) const {
@@ -509,7 +281,7 @@ bool Window::MenuItemEnabled(int id) const {
 }
 
 void Window::DrawMenuBar() {
-    if (peer_ && peer_->menuBar) peer_->menuBar->update();
+    if (peer_) Peer::MenuBarChanged(*this);
 }
 
 bool Window::ChooseMenuItem(int id) {
@@ -568,10 +340,7 @@ PushButton::PushButton(Window& owner, int id, std::string caption, Rect box)
     : owner_(owner), id_(id), caption_(std::move(caption)), box_(box) {}
 
 PushButton::~PushButton() {
-    if (peer_ && peer_->widget) {
-        if (auto* hooked = dynamic_cast<detail::HookedButton*>(peer_->widget.data())) hooked->button = nullptr;
-        detail::DisposeWidget(peer_->widget);
-    }
+    if (peer_) Peer::Release(*this);
 }
 
 void PushButton::AttachPeer(std::unique_ptr<Peer> peer) { peer_ = std::move(peer); }
@@ -579,7 +348,7 @@ void PushButton::AttachPeer(std::unique_ptr<Peer> peer) { peer_ = std::move(peer
 void PushButton::Enable(bool enabled) {
     enabled_ = enabled;
     if (!enabled) pressed_ = false;
-    if (peer_ && peer_->widget) peer_->widget->setEnabled(enabled);
+    if (peer_) Peer::Enable(*this, enabled);
 }
 
 void PushButton::Click() {

@@ -25,6 +25,10 @@ bool AskDeleteObsoleteOptions() {
                             plat::MbYesNo | plat::MbIconExclamation) == plat::IdYes;
 }
 
+void TellOptionsRestored() {
+    plat::MessageBox(nullptr, RestoredOptionsText, RestoredOptionsCaption, plat::MbOk | plat::MbIconInformation);
+}
+
 }  // namespace
 
 MainWindow::MainWindow() : plat::Window(nullptr, MainTitle) {
@@ -42,7 +46,7 @@ MainWindow::MainWindow() : plat::Window(nullptr, MainTitle) {
     SetIcon("ICON_2");
     SetClassName("MainWindow");
 
-    if (!LoadOptions(Options, AskDeleteObsoleteOptions)) {
+    if (!LoadOptions(Options, AskDeleteObsoleteOptions, TellOptionsRestored)) {
         SetDefaultOptions(Options);
         SaveOptions(Options);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 
 #include "core/dos_file.h"
@@ -31,11 +32,11 @@ void SetExtended(uint8_t* field, Real value) {
 // The options file while it is read; closing it reports failures as fatal.
 class OptionsReader {
 public:
-    OptionsReader() {
+    explicit OptionsReader(const char* name) {
         // Only a plain file is opened: a directory or a pipe counts as not openable.
         struct stat before {};
-        if (stat(OptionsFileName, &before) != 0 || !S_ISREG(before.st_mode)) return;
-        std::FILE* f = std::fopen(OptionsFileName, "rb");
+        if (stat(name, &before) != 0 || !S_ISREG(before.st_mode)) return;
+        std::FILE* f = std::fopen(name, "rb");
         if (!f) return;
         struct stat st {};
         if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -138,8 +139,58 @@ void PhotOpts::SetSkyMagnitude(int filter, Real value) {
     SetExtended(SkyMagnitudes[filter], value);
 }
 
-bool LoadOptions(PhotOpts& opts, const std::function<bool()>& askDeleteObsolete) {
-    OptionsReader file;
+namespace {
+
+constexpr long long RecordSize = static_cast<long long>(sizeof(PhotOpts));
+
+// A current record in the named file: at least one whole record of our version.
+bool ReadCurrentRecord(const char* name, PhotOpts& opts) {
+    OptionsReader file(name);
+    if (!file.IsOpen()) return false;
+    PhotOpts record;
+    if (!file.ReadRecord(record) || FieldText(record.Version) != OptionsVersion) return false;
+    file.Close();
+    opts = record;
+    return true;
+}
+
+// Puts the record in place of `name` by way of the temporary file; 0 or the DOS code.
+int WriteInPlace(const PhotOpts& record, const char* name, bool keepOld) {
+    if (int code = DosWriteSynced(OptionsTempName, &record, sizeof record)) return code;
+    if (keepOld) {
+        // Only a whole old file becomes the backup: a cut-off one must not replace
+        // a good PHOTOPTS.BAK. Its failure is no reason to stop.
+        if (DosRename(name, OptionsBackupName) == DosOk) DosSyncFolderOf(name);
+        TellSaveStep(SaveStep::OldKept, -1);
+    }
+    if (int code = DosRename(OptionsTempName, name)) {
+        DosDelete(OptionsTempName);
+        return code;
+    }
+    TellSaveStep(SaveStep::NewInPlace, -1);
+    if (int code = DosSyncFolderOf(name)) return code;
+    TellSaveStep(SaveStep::FolderSynced, -1);
+    return DosOk;
+}
+
+}  // namespace
+
+bool LoadOptions(PhotOpts& opts, const std::function<bool()>& askDeleteObsolete,
+                 const std::function<void()>& tellRestored) {
+    const long long size = DosRegularFileSize(OptionsFileName);
+    std::error_code ignored;
+    const bool missing = !std::filesystem::exists(std::filesystem::symlink_status(OptionsFileName, ignored));
+    if (missing || (size >= 0 && size < RecordSize)) {
+        // What a save cut short leaves behind: the backup holds the options.
+        PhotOpts backup;
+        if (ReadCurrentRecord(OptionsBackupName, backup)) {
+            if (int code = WriteInPlace(backup, OptionsFileName, false)) FatalRunTimeError(code);
+            opts = backup;
+            if (tellRestored) tellRestored();
+            return true;
+        }
+    }
+    OptionsReader file(OptionsFileName);
     if (!file.IsOpen()) return false;
     if (file.ReadRecord(opts) && FieldText(opts.Version) == OptionsVersion) {
         file.Close();
@@ -153,9 +204,14 @@ bool LoadOptions(PhotOpts& opts, const std::function<bool()>& askDeleteObsolete)
 
 void SaveOptions(const PhotOpts& opts) {
     const PhotOpts copy = opts;
-    DosDelete(OptionsBackupName);
-    DosRename(OptionsFileName, OptionsBackupName);
-    if (int code = DosWriteNew(OptionsFileName, &copy, sizeof copy)) FatalRunTimeError(code);
+    const bool hadWholeFile = DosRegularFileSize(OptionsFileName) >= RecordSize;
+    if (int code = WriteInPlace(copy, OptionsFileName, hadWholeFile)) FatalRunTimeError(code);
+    // With no previous file to keep, no older backup stays either.
+    if (!hadWholeFile && DosDelete(OptionsBackupName) == DosOk) DosSyncFolderOf(OptionsBackupName);
+}
+
+int8_t UTOffsetInForce(const PhotOpts& opts) {
+    return opts.UTOffset >= MinUTOffset && opts.UTOffset <= MaxUTOffset ? opts.UTOffset : 0;
 }
 
 void SetDefaultOptions(PhotOpts& opts) {

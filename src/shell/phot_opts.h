@@ -20,6 +20,8 @@ namespace zelt {
 inline constexpr const char* OptionsVersion = "0.81";
 inline constexpr const char* OptionsFileName = "PHOTOPTS.INI";
 inline constexpr const char* OptionsBackupName = "PHOTOPTS.BAK";
+// Where a save writes the new record before it takes the place of PHOTOPTS.INI.
+inline constexpr const char* OptionsTempName = "PHOTOPTS.NEW";
 inline constexpr const char* DefaultPassword = ZELT_DEFAULT_PASSWORD;
 inline constexpr std::size_t MaxPasswordLength = 16;
 static_assert(sizeof(ZELT_DEFAULT_PASSWORD) - 1 <= MaxPasswordLength,
@@ -29,6 +31,14 @@ static_assert(sizeof(ZELT_DEFAULT_PASSWORD) - 1 <= MaxPasswordLength,
 inline constexpr const char* ObsoleteOptionsText =
     "Current File PHOTOPTS.INI is Obsolete.  \n\rDelete File and Continue?";
 inline constexpr const char* ObsoleteOptionsCaption = "Version Error";
+// Told when a missing or cut-off PHOTOPTS.INI was made again from PHOTOPTS.BAK.
+inline constexpr const char* RestoredOptionsText =
+    "PHOTOPTS.INI was missing or incomplete.\r\n"
+    "The options have been restored from the backup PHOTOPTS.BAK.";
+inline constexpr const char* RestoredOptionsCaption = "Options Restored";
+
+// The range of UTOffset; a stored value outside it counts as 0, as a typed one does.
+inline constexpr int MinUTOffset = -12, MaxUTOffset = 12;
 
 // An 80-bit extended real as stored in the file: significand (with its explicit
 // integer bit) little-endian in bytes 0-7, sign and biased exponent in bytes 8-9.
@@ -99,15 +109,24 @@ static_assert(offsetof(PhotOpts, TruePhotonStatistics) == 291);
 
 // Reads the first record of PHOTOPTS.INI. True: a current file was read into `opts`.
 // False: no usable file (missing, not openable, or obsolete and deleted); the caller
-// then makes the defaults and saves them. A file too short or of another version asks
+// then makes the defaults and saves them. A missing or cut-off file next to a current
+// PHOTOPTS.BAK is made again from the backup (then `tellRestored` is called and true
+// returned). A file too short or of another version with no such backup asks
 // `askDeleteObsolete` (true for Yes: the file is deleted and false returned); on No the
-// program ends here with EndProgram(0) and no file is changed. A read, close or delete
-// failure is a fatal run-time error.
-bool LoadOptions(PhotOpts& opts, const std::function<bool()>& askDeleteObsolete);
+// program ends here with EndProgram(0) and no file is changed. A read, write, close or
+// delete failure is a fatal run-time error.
+bool LoadOptions(PhotOpts& opts, const std::function<bool()>& askDeleteObsolete,
+                 const std::function<void()>& tellRestored = {});
 
 // Keeps the previous file as PHOTOPTS.BAK and writes the record as PHOTOPTS.INI.
-// A failure to create, write or close the file is a fatal run-time error.
+// The record goes to a temporary file first, flushed to the disk, and only then takes
+// the place of PHOTOPTS.INI, so that a crash or a full disk at any moment leaves a
+// whole PHOTOPTS.INI or a whole PHOTOPTS.BAK. A failure to write the record is a fatal
+// run-time error, with PHOTOPTS.INI left as it was.
 void SaveOptions(const PhotOpts& opts);
+
+// UTOffset as it is used: a stored value outside -12..12 counts as 0.
+int8_t UTOffsetInForce(const PhotOpts& opts);
 
 void SetDefaultOptions(PhotOpts& opts);
 

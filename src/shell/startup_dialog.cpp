@@ -60,7 +60,7 @@ std::size_t SkipDigits(std::string_view s, std::size_t i) {
 
 int8_t ReadUTOffset(std::string_view text) {
     int32_t v = TextToInt(text);
-    return static_cast<int8_t>(v >= -12 && v <= 12 ? v : 0);
+    return static_cast<int8_t>(v >= MinUTOffset && v <= MaxUTOffset ? v : 0);
 }
 
 int8_t ReadImageBias(std::string_view text) {
@@ -110,7 +110,7 @@ void StartupDialog::SetupWindow() {
     for (const auto& f : FlagFields)
         if (Target.*f.flag) SetChecked(f.id, true);
     PhotonModelWasOn = Target.TruePhotonStatistics != 0;
-    SetItemText(*this, IdUTOffset, FormatInt(Target.UTOffset), NumberFieldLength);
+    SetItemText(*this, IdUTOffset, FormatInt(UTOffsetInForce(Target)), NumberFieldLength);
     SetItemText(*this, IdImageBias, FormatInt(Target.ImageBias), NumberFieldLength);
     SetItemText(*this, IdBaseMagnitude, FormatFixed(Target.BaseMagnitudeValue(), 1), NumberFieldLength);
     SetItemText(*this, IdStartupPassword, RecallPassword(Target), PasswordFieldLength);  // masked

@@ -188,6 +188,11 @@ TEST_F(PanelTest, SkyReadingRunsOnTheTimerAndShowsItsResults) {
     Repaint();
     EXPECT_EQ(MainAt(160, 360), "Obs UT: 20:00:00");
     EXPECT_EQ(Main().Clock.Time.Hour, 15);
+
+    // A stored offset outside -12..12 counts as none, as a typed one would.
+    Main().Options.UTOffset = -128;
+    Repaint();
+    EXPECT_EQ(MainAt(160, 360), "Obs UT: 15:00:00");
 }
 
 TEST_F(PanelTest, HundredSecondIntegrationTakes1001TicksAndEndsAt100_1) {

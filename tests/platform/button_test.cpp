@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/qt/backend_peers.h"
 #include "platform_fixture.h"
 
 namespace plat_test {

@@ -10,9 +10,9 @@
 #include <QTimer>
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/qt/backend_peers.h"
 #include "platform/message_box.h"
-#include "platform/widgets.h"
+#include "platform/qt/widgets.h"
 #include "platform_fixture.h"
 
 namespace plat_test {

@@ -4,8 +4,8 @@
 #include <QCoreApplication>
 #include <memory>
 
-#include "platform/backend.h"
-#include "platform/widgets.h"
+#include "platform/qt/backend_peers.h"
+#include "platform/qt/widgets.h"
 #include "platform_fixture.h"
 
 namespace plat_test {

@@ -155,6 +155,22 @@ TEST_F(MainWindowTest, ObsoleteOptionsAcceptedAreReplacedByDefaults) {
     EXPECT_EQ(ReadFile(Dir() / "PHOTOPTS.INI").substr(0, 4), "0.81");
 }
 
+TEST_F(MainWindowTest, OptionsCutOffByACrashAreRestoredFromTheBackupAndSaidSo) {
+    PhotOpts stored;
+    SetDefaultOptions(stored);
+    SetField(stored.TableNumber, "8");
+    StorePassword("OWLS", stored);
+    SaveOptions(stored);
+    SaveOptions(stored);
+    WriteFile(Dir() / "PHOTOPTS.INI", "");  // what an interrupted write of old left
+
+    pt::ExpectBox(RestoredOptionsText, RestoredOptionsCaption, plat::IdOk);
+    MainWindow& main = OpenMain();
+    EXPECT_EQ(main.CurrentTableNumber, "8");
+    EXPECT_EQ(RecallPassword(main.Options), "OWLS");
+    EXPECT_EQ(ReadFile(Dir() / "PHOTOPTS.INI").size(), 292u);
+}
+
 struct LoginCase {
     const char* name;
     std::vector<pt::DialogAction> actions;

@@ -11,11 +11,17 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "astro/angle_text.h"
+#include "core/dos_file.h"
 #include "core/fatal.h"
 #include "core/fixed_text.h"
 #include "shell/phot_opts.h"
@@ -351,14 +357,84 @@ TEST_F(OptionsFile, AnObsoleteFileEndsTheProgramOnNoAndStaysUnchanged) {
 }
 
 TEST_F(OptionsFile, ReplacingAnObsoleteFileLeavesNoBackup) {
-    Write(OptionsBackupName, DefaultFileBytes());
+    Bytes oldBackup = DefaultFileBytes();
+    std::memcpy(&oldBackup[0], "0.80", 4);  // a backup of another version is no help
+    Write(OptionsBackupName, oldBackup);
     Write(OptionsFileName, Bytes(50, 0x31));
     PhotOpts o;
     ASSERT_FALSE(Load(o, true));
+    EXPECT_EQ(asked_, 1);
     SetDefaultOptions(o);
     SaveOptions(o);
     EXPECT_EQ(Read(OptionsFileName), DefaultFileBytes());
     EXPECT_FALSE(Exists(OptionsBackupName));
+}
+
+// Loads as the program starts: the obsolete question answered Yes, a restore noted.
+struct StartResult {
+    bool loaded = false;
+    int asked = 0, told = 0;
+};
+StartResult Start(PhotOpts& o) {
+    StartResult r;
+    r.loaded = LoadOptions(o, [&r] { ++r.asked; return true; }, [&r] { ++r.told; });
+    return r;
+}
+
+TEST_F(OptionsFile, AMissingOrCutOffFileIsRestoredFromAWholeBackup) {
+    Bytes backup = DefaultFileBytes();
+    backup[241] = 2;  // options of our own
+    backup.insert(backup.end(), 8, 0x77);  // a backup of an oversized file serves too
+    struct Case { const char* name; bool present; std::size_t size; } cases[] = {
+        {"missing", false, 0}, {"empty", true, 0}, {"half", true, 146}, {"291 bytes", true, 291},
+    };
+    for (const auto& c : cases) {
+        fs::remove(OptionsFileName);
+        if (c.present) Write(OptionsFileName, Bytes(backup.begin(), backup.begin() + c.size));
+        Write(OptionsBackupName, backup);
+        PhotOpts o;
+        StartResult r = Start(o);
+        EXPECT_TRUE(r.loaded) << c.name;
+        EXPECT_EQ(r.asked, 0) << c.name;
+        EXPECT_EQ(r.told, 1) << c.name;
+        EXPECT_EQ(RecordBytes(o), Bytes(backup.begin(), backup.begin() + 292)) << c.name;
+        EXPECT_EQ(Read(OptionsFileName), Bytes(backup.begin(), backup.begin() + 292)) << c.name;
+        EXPECT_EQ(Read(OptionsBackupName), backup) << c.name;
+        EXPECT_FALSE(Exists(OptionsTempName)) << c.name;
+    }
+}
+
+TEST_F(OptionsFile, OnlyAMissingOrShortFileIsRestoredAndOnlyFromACurrentBackup) {
+    Bytes good = DefaultFileBytes();
+    good[241] = 2;
+    Bytes otherVersion = DefaultFileBytes();
+    std::memcpy(&otherVersion[0], "0.80", 4);
+    Bytes shortBackup(good.begin(), good.begin() + 291);
+    struct Case {
+        const char* name;
+        bool iniPresent;
+        Bytes ini, bak;
+        bool loaded;
+        int asked;
+    } cases[] = {
+        // a whole file of another version is asked about as before, whatever the backup
+        {"obsolete 292 bytes", true, otherVersion, good, false, 1},
+        {"short, backup short", true, Bytes(10, 1), shortBackup, false, 1},
+        {"short, backup obsolete", true, Bytes(10, 1), otherVersion, false, 1},
+        {"missing, backup short", false, {}, shortBackup, false, 0},
+        {"missing, backup obsolete", false, {}, otherVersion, false, 0},
+    };
+    for (const auto& c : cases) {
+        fs::remove(OptionsFileName);
+        if (c.iniPresent) Write(OptionsFileName, c.ini);
+        Write(OptionsBackupName, c.bak);
+        PhotOpts o;
+        StartResult r = Start(o);
+        EXPECT_EQ(r.loaded, c.loaded) << c.name;
+        EXPECT_EQ(r.asked, c.asked) << c.name;
+        EXPECT_EQ(r.told, 0) << c.name;
+        EXPECT_EQ(Read(OptionsBackupName), c.bak) << c.name;
+    }
 }
 
 TEST_F(OptionsFile, ADirectoryInPlaceOfTheFileIsNotOpenable) {
@@ -424,15 +500,128 @@ int FatalCodeOfSave(const PhotOpts& o) {
     return 0;
 }
 
-TEST_F(OptionsFile, AFullDiskIsAFatalWriteError) {
+// Two sets of options of our own, told apart by their passwords.
+struct TwoOptions {
+    PhotOpts a, b;
+    TwoOptions() {
+        SetDefaultOptions(a);
+        StorePassword("ALPHA", a);
+        a.UTOffset = 3;
+        SetDefaultOptions(b);
+        StorePassword("BRAVO-12", b);
+        b.UTOffset = -4;
+        SetField(b.TableNumber, "7");
+    }
+};
+
+// Stops the save after the chosen step, as a crash there would; at TempOpened the
+// temporary file is swapped for a full device instead.
+SaveStep stopAfter = SaveStep::FolderSynced;
+bool fillDisk = false;
+struct SaveStopped {};
+void StopSave(SaveStep step, int fd) {
+    if (fillDisk && step == SaveStep::TempOpened) {
+        int full = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+        if (full >= 0) {
+            ::dup2(full, fd);
+            ::close(full);
+        }
+        return;
+    }
+    if (!fillDisk && step == stopAfter) throw SaveStopped{};
+}
+
+TEST_F(OptionsFile, AFullDiskIsAFatalWriteErrorAndTheOldOptionsStay) {
     if (!Exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    // PHOTOPTS.INI leads to a full device; a busy PHOTOPTS.BAK keeps it from moving away
-    fs::create_directory(OptionsBackupName);
-    Write("PHOTOPTS.BAK/keep", {1});
-    fs::create_symlink("/dev/full", OptionsFileName);
+    TwoOptions two;
+    SaveOptions(two.a);
+    SaveOptions(two.a);
+    const Bytes before = Read(OptionsFileName);
+    fillDisk = true;
+    SetSaveStepHook(StopSave);
+    int code = FatalCodeOfSave(two.b);
+    SetSaveStepHook(nullptr);
+    fillDisk = false;
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(Read(OptionsFileName), before);
+    EXPECT_EQ(Read(OptionsBackupName), before);
+    EXPECT_FALSE(Exists(OptionsTempName));
     PhotOpts o;
-    SetDefaultOptions(o);
-    EXPECT_EQ(FatalCodeOfSave(o), 101);
+    StartResult r = Start(o);
+    EXPECT_TRUE(r.loaded);
+    EXPECT_EQ(r.told, 0);
+    EXPECT_EQ(RecallPassword(o), "ALPHA");
+}
+
+TEST_F(OptionsFile, ASaveEndedAfterAnyStepLeavesTheOldOrTheNewOptions) {
+    TwoOptions two;
+    struct Case { SaveStep step; bool newOnes; bool restored; } cases[] = {
+        {SaveStep::TempOpened, false, false},  {SaveStep::TempWritten, false, false},
+        {SaveStep::TempSynced, false, false},  {SaveStep::OldKept, false, true},
+        {SaveStep::NewInPlace, true, false},   {SaveStep::FolderSynced, true, false},
+    };
+    for (const auto& c : cases) {
+        const int step = static_cast<int>(c.step);
+        for (const char* name : {OptionsFileName, OptionsBackupName, OptionsTempName}) fs::remove(name);
+        SaveOptions(two.b);
+        SaveOptions(two.a);  // the old options, with a backup behind them
+        stopAfter = c.step;
+        SetSaveStepHook(StopSave);
+        bool stopped = false;
+        try {
+            SaveOptions(two.b);
+        } catch (const SaveStopped&) {
+            stopped = true;
+        }
+        SetSaveStepHook(nullptr);
+        EXPECT_TRUE(stopped) << step;
+        PhotOpts o;
+        StartResult r = Start(o);
+        EXPECT_TRUE(r.loaded) << step;
+        EXPECT_EQ(r.asked, 0) << step;
+        EXPECT_EQ(r.told, c.restored ? 1 : 0) << step;
+        EXPECT_EQ(RecordBytes(o), RecordBytes(c.newOnes ? two.b : two.a)) << step;
+        EXPECT_EQ(Read(OptionsFileName), RecordBytes(o)) << step;
+    }
+}
+
+TEST_F(OptionsFile, KilledAtRandomMomentsOfItsSavesTheNextStartHasTheOldOrTheNewOptions) {
+    // ZELT_OPTIONS_KILLS sets the number of kills for a longer run.
+    const char* env = std::getenv("ZELT_OPTIONS_KILLS");
+    const int kills = env ? std::max(1, std::atoi(env)) : 40;
+    TwoOptions two;
+    SaveOptions(two.a);
+    std::mt19937 gen(20261224);
+    std::uniform_int_distribution<int> delay(0, 3000);  // microseconds
+    int restored = 0, newer = 0;
+    for (int i = 0; i < kills; ++i) {
+        std::fflush(nullptr);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The child saves the two sets in turn until it is killed.
+            SetFatalReporter({});
+            for (;;) {
+                SaveOptions(two.a);
+                SaveOptions(two.b);
+            }
+        }
+        usleep(static_cast<useconds_t>(delay(gen)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended by itself: " << status;
+        PhotOpts o;
+        StartResult r = Start(o);
+        ASSERT_TRUE(r.loaded) << "kill " << i << ": the defaults would apply";
+        ASSERT_EQ(r.asked, 0) << "kill " << i;
+        const std::string password = RecallPassword(o);
+        ASSERT_TRUE(password == "ALPHA" || password == "BRAVO-12") << "kill " << i << ": " << password;
+        ASSERT_EQ(RecordBytes(o), RecordBytes(password == "ALPHA" ? two.a : two.b)) << "kill " << i;
+        restored += r.told;
+        newer += password != "ALPHA";
+    }
+    std::printf("%d kills: %d restored from the backup, %d with the second set\n", kills, restored, newer);
 }
 
 TEST_F(OptionsFile, AFileThatCannotBeCreatedIsFatal) {
@@ -456,12 +645,44 @@ TEST_F(OptionsFile, AVanishedWorkingDirectoryIsFatal) {
 }
 
 TEST_F(OptionsFile, AReadOnlyDirectoryIsFatal) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-    PhotOpts o;
-    SetDefaultOptions(o);
-    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_EQ(FatalCodeOfSave(o), 5);
-    EXPECT_FALSE(Exists(OptionsFileName));
+    // Permissions do not bind root: the save runs in a child that gives up root first.
+    TwoOptions two;
+    SaveOptions(two.a);
+    const Bytes before = Read(OptionsFileName);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    std::fflush(nullptr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0) {
+            const gid_t nogroup = 65534;
+            const uid_t nobody = 65534;
+            if (setgroups(0, nullptr) != 0 || setgid(nogroup) != 0 || setuid(nobody) != 0) _exit(90);
+        }
+        SetFatalReporter({});
+        SaveOptions(two.b);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 5);
+    EXPECT_EQ(Read(OptionsFileName), before);
+    EXPECT_FALSE(Exists(OptionsTempName));
+    EXPECT_FALSE(Exists(OptionsBackupName));
+}
+
+TEST(OptionsUTOffset, AStoredValueOutsideTheRangeCountsAsZero) {
+    struct Case { int stored, inForce; } cases[] = {
+        {-128, 0}, {-13, 0}, {-12, -12}, {0, 0}, {5, 5}, {12, 12}, {13, 0}, {127, 0},
+    };
+    for (const auto& c : cases) {
+        PhotOpts o;
+        o.UTOffset = static_cast<int8_t>(c.stored);
+        EXPECT_EQ(UTOffsetInForce(o), c.inForce) << c.stored;
+        EXPECT_EQ(o.UTOffset, c.stored);  // the record keeps what the file says
+    }
 }
 
 TEST_F(OptionsFile, FailingToDeleteTheObsoleteFileIsFatal) {

@@ -155,6 +155,15 @@ TEST_F(Startup, MalformedNumbersBecomeZeroAndTwoPointFive) {
     EXPECT_EQ(options.BaseMagnitudeValue(), 2.5L);
 }
 
+TEST_F(Startup, AStoredUTOffsetOutOfRangeShowsAndStaysAsZero) {
+    options.UTOffset = -128;  // as a damaged file may hold it
+    pt::ExpectDialog("STARTUP", {pt::Inspect([](plat::Dialog& d) { EXPECT_EQ(d.ControlText(308), "0"); }),
+                                 pt::Press(1)});
+    pt::ExpectBox(SaveQuestion, SaveCaption, IdNo);
+    Run();
+    EXPECT_EQ(options.UTOffset, 0);
+}
+
 TEST_F(Startup, UneditedBaseMagnitudeKeepsItsTenBytes) {
     options.SetBaseMagnitude(8.04L);  // shown as 8.0
     uint8_t before[10];

@@ -1,4 +1,4 @@
-#include "platform/widgets.h"
+#include "widgets.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>

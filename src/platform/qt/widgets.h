@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "platform/backend.h"
+#include "backend_peers.h"
 
 class QCloseEvent;
 class QMouseEvent;

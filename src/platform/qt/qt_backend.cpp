@@ -1,10 +1,13 @@
-#include "platform/backend.h"
-
+// What the Qt backend answers for the shared code: the application, fonts and text,
+// ellipses, widget disposal and queued paints.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QPainter>
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+
+#include "backend_peers.h"
 
 namespace plat::detail {
 
@@ -18,18 +21,6 @@ void EnsureApplication() {
     static char* argv[] = {name, nullptr};
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static std::unique_ptr<QApplication> app = std::make_unique<QApplication>(argc, argv);
-}
-
-std::string WithoutMnemonics(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '&') {
-            if (i + 1 < s.size() && s[i + 1] == '&') { out += '&'; ++i; }
-            continue;
-        }
-        out += s[i];
-    }
-    return out;
 }
 
 QImage Wrap(Image& image) {
@@ -90,29 +81,6 @@ const QFontMetrics& MetricsOf(Font f) {
     return f == Font::FixedAnsi ? fixed : system;
 }
 
-namespace {
-std::vector<Window*>& Registry() {
-    static std::vector<Window*> all;
-    return all;
-}
-}  // namespace
-
-void RegisterWindow(Window* w) { Registry().push_back(w); }
-void UnregisterWindow(Window* w) {
-    auto& all = Registry();
-    all.erase(std::remove(all.begin(), all.end(), w), all.end());
-    if (MainWindowRef() == w) MainWindowRef() = nullptr;
-}
-bool IsLive(const Window* w) {
-    const auto& all = Registry();
-    return std::find(all.begin(), all.end(), w) != all.end();
-}
-const std::vector<Window*>& LiveWindows() { return Registry(); }
-Window*& MainWindowRef() {
-    static Window* main = nullptr;
-    return main;
-}
-
 void DisposeWidget(QObject* object) {
     if (!object) return;
     if (!InSession() || eventDepth > 0) object->deleteLater();
@@ -132,16 +100,39 @@ void SchedulePaints() {
     });
 }
 
-void DeliverPendingPaints() {
-    // A paint may invalidate again; a window painting itself forever is cut off.
-    for (int pass = 0; pass < 100; ++pass) {
-        std::vector<Window*> due;
-        for (Window* w : LiveWindows())
-            if (Window::Peer::ReadyToPaint(*w)) due.push_back(w);
-        if (due.empty()) return;
-        for (Window* w : due)
-            if (IsLive(w) && Window::Peer::ReadyToPaint(*w)) Window::Peer::DeliverPaint(*w);
-    }
+void FlushDisposals() {
+    // Widgets of windows destroyed inside a handler were left for later.
+    if (QCoreApplication::instance()) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void DrawText(Image& target, int x, int y, Font font, Colour colour, std::string_view text) {
+    QImage image = Wrap(target);
+    if (image.isNull() || text.empty()) return;
+    QPainter painter(&image);
+    painter.setFont(FontOf(font));
+    painter.setPen(QColor::fromRgb(colour));
+    painter.drawText(x, y + MetricsOf(font).ascent(), FromAnsi(text));
+}
+
+Size MeasureText(Font font, std::string_view text) {
+    const QFontMetrics& m = MetricsOf(font);
+    return {m.horizontalAdvance(FromAnsi(text)), m.height()};
+}
+
+void DrawEllipse(Image& target, const Rect& box, const Pen& pen, const Brush& brush) {
+    const int w = box.right - box.left, h = box.bottom - box.top;
+    if (w <= 0 || h <= 0) return;
+    QImage image = Wrap(target);
+    if (image.isNull()) return;
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (pen.style == Pen::None) painter.setPen(Qt::NoPen);
+    else painter.setPen(QPen(QColor::fromRgb(pen.colour), std::max(pen.width, 1)));
+    if (brush.style == Brush::Hollow) painter.setBrush(Qt::NoBrush);
+    else painter.setBrush(QColor::fromRgb(brush.colour));
+    // An aliased outline covers the box's last column and row, so the box is drawn one
+    // pixel smaller to keep right and bottom excluded.
+    painter.drawEllipse(QRect(box.left, box.top, w - 1, h - 1));
 }
 
 }  // namespace plat::detail

@@ -1,0 +1,79 @@
+#pragma once
+// The inside of the layer that every backend shares: the window registry, paint
+// delivery, the test services, and the few calls each backend answers in its own
+// way (the event loop's facts, text and ellipse drawing, real modals, the beep).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/colour.h"
+#include "platform/dialog.h"
+#include "platform/image.h"
+#include "platform/surface.h"
+#include "platform/testing.h"
+
+namespace plat {
+class Window;
+}
+
+namespace plat::detail {
+
+// ---- shared (layer.cpp, testing.cpp) -------------------------------------------
+
+bool InSession();
+// "&&" becomes "&", a single "&" (a mnemonic mark) goes.
+std::string WithoutMnemonics(const std::string& s);
+// The letter after a single "&", lower case; 0 when there is none.
+char MnemonicOf(const std::string& s);
+
+// Every live window in the order made (paints are delivered in that order).
+void RegisterWindow(Window* w);
+void UnregisterWindow(Window* w);
+bool IsLive(const Window* w);
+const std::vector<Window*>& LiveWindows();
+Window*& MainWindowRef();
+
+// Virtual timers of a session.
+void StartVirtualTimer(Window* w, int id, unsigned ms);
+void StopVirtualTimer(const Window* w, int id);
+bool VirtualTimerRunning(const Window* w, int id);
+void ForgetVirtualTimers(const Window* w);
+
+// Delivers every pending paint of the visible windows, in the order they were made.
+void DeliverPendingPaints();
+
+// Scripted modals.
+int ScriptedMessageBox(const std::string& text, const std::string& caption, unsigned style);
+// Pops the dialog entry for this template; fails when it is not the next one.
+std::vector<testing::DialogAction> TakeDialogScript(const std::string& name);
+void NoteModal(const std::string& what);
+void CountBeep();
+int PaletteEntriesSet();
+void NoteQuit();
+void ResetQuit();
+bool QuitNoted();
+// Reports the failure through the hook, then throws ScriptFailure.
+[[noreturn]] void Fail(const std::string& message);
+void Report(const std::string& message);  // through the hook only
+
+// ---- answered by the backend -----------------------------------------------------
+
+// Makes sure the platform is set up (a headless one when the program set up none).
+void EnsureApplication();
+// Paint delivery outside a session: a queued call of the event loop.
+void SchedulePaints();
+// Runs what the backend left to be deleted later (at the end of a test session).
+void FlushDisposals();
+
+// Text in the stock fonts: the glyphs in the text colour, nothing behind them.
+void DrawText(Image& target, int x, int y, Font font, Colour colour, std::string_view text);
+Size MeasureText(Font font, std::string_view text);
+// An aliased ellipse inside box (right and bottom excluded); a None pen or a hollow
+// brush leaves that part out.
+void DrawEllipse(Image& target, const Rect& box, const Pen& pen, const Brush& brush);
+
+// The real modals and the real beep.
+int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned style);
+void SystemBeep();
+
+}  // namespace plat::detail

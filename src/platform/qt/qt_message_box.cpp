@@ -1,0 +1,81 @@
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "backend_peers.h"
+#include "platform/layer.h"
+#include "platform/message_box.h"
+#include "widgets.h"
+
+namespace plat::detail {
+namespace {
+
+// A Yes/No box has no Cancel: the Escape key does nothing there.
+class NoEscape : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QString BoxText(const std::string& text) {
+    QString s = FromAnsi(text);
+    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    s.replace(QChar('\r'), QChar('\n'));
+    return s;
+}
+
+}  // namespace
+
+int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned style) {
+    QWidget* parent = nullptr;
+    if (owner && owner->PeerOf() && owner->PeerOf()->outer) parent = owner->PeerOf()->outer->window();
+
+    QMessageBox box(parent);
+    box.setWindowTitle(FromAnsi(caption));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(BoxText(text));
+    switch (style & 0xF0) {
+        case MbIconStop: box.setIcon(QMessageBox::Critical); break;
+        case MbIconQuestion: box.setIcon(QMessageBox::Question); break;
+        case MbIconExclamation: box.setIcon(QMessageBox::Warning); break;
+        case MbIconInformation: box.setIcon(QMessageBox::Information); break;
+        default: break;
+    }
+    struct Choice {
+        QMessageBox::StandardButton button;
+        int result;
+    };
+    std::vector<Choice> choices;
+    switch (style & 0xF) {
+        case MbOkCancel: choices = {{QMessageBox::Ok, IdOk}, {QMessageBox::Cancel, IdCancel}}; break;
+        case MbYesNoCancel: choices = {{QMessageBox::Yes, IdYes}, {QMessageBox::No, IdNo}, {QMessageBox::Cancel, IdCancel}}; break;
+        case MbYesNo: choices = {{QMessageBox::Yes, IdYes}, {QMessageBox::No, IdNo}}; break;
+        default: choices = {{QMessageBox::Ok, IdOk}}; break;
+    }
+    for (const auto& c : choices) box.addButton(c.button);
+    box.setDefaultButton(choices.front().button);  // the first button is the default
+    int escape = IdCancel;
+    NoEscape filter;
+    if ((style & 0xF) == MbOk) {
+        box.setEscapeButton(QMessageBox::Ok);
+        escape = IdOk;
+    } else if ((style & 0xF) == MbYesNo) {
+        box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        box.installEventFilter(&filter);
+        escape = IdNo;
+    } else {
+        box.setEscapeButton(QMessageBox::Cancel);
+    }
+    box.exec();
+    for (const auto& c : choices)
+        if (box.clickedButton() == box.button(c.button)) return c.result;
+    return escape;
+}
+
+void SystemBeep() { QApplication::beep(); }
+
+}  // namespace plat::detail

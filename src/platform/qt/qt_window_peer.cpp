@@ -1,0 +1,295 @@
+// The Qt peers of windows and push buttons: widgets, the menu bar, scroll bars and timers.
+#include <QApplication>
+#include <QMenu>
+#include <QStyle>
+#include <algorithm>
+#include <optional>
+
+#include "backend_peers.h"
+#include "platform/application.h"
+#include "platform/window.h"
+#include "widgets.h"
+
+namespace plat {
+namespace {
+
+// A window without a parent is a top-level frame whatever kind it was given.
+WindowKind KindOf(const Window& w) {
+    if (!w.Parent() && w.Kind() == WindowKind::Child) return WindowKind::Frame;
+    return w.Kind();
+}
+
+bool HasBorder(const Window& w, const WindowStyle& style) { return KindOf(w) == WindowKind::Child && style.border; }
+
+int ScrollBarExtent() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+
+void MakeButtonPeer(Window& owner, PushButton& button) {
+    Window::Peer* p = owner.PeerOf();
+    if (!p || !p->client) return;
+    auto* widget = new detail::HookedButton(&button, detail::FromAnsi(button.Caption()), p->client);
+    const Rect box = button.Box();
+    widget->setGeometry(box.left, box.top, box.Width(), box.Height());
+    widget->setFont(detail::ControlFont());
+    widget->setAutoDefault(false);
+    widget->setEnabled(button.IsEnabled());
+    QObject::connect(widget, &QPushButton::clicked, widget, [widget] {
+        detail::EventScope scope;
+        if (widget->button && !widget->button->Hooks()) widget->button->Click();
+    });
+    widget->show();
+    auto peer = std::make_unique<PushButton::Peer>();
+    peer->widget = widget;
+    button.AttachPeer(std::move(peer));
+}
+
+}  // namespace
+
+// ---- the peer -------------------------------------------------------------------
+
+Size Window::Peer::OuterFromClient(const Window& w, int cw, int ch) {
+    const int b = HasBorder(w, w.style_) ? 1 : 0;
+    const int sb = w.style_.scrollBars ? ScrollBarExtent() : 0;
+    const int top = w.peer_ ? w.peer_->menuHeight : 0;
+    return {cw + 2 * b + sb, ch + 2 * b + top + sb};
+}
+
+Size Window::Peer::ClientFromOuter(const Window& w, int ow, int oh) {
+    const int b = HasBorder(w, w.style_) ? 1 : 0;
+    const int sb = w.style_.scrollBars ? ScrollBarExtent() : 0;
+    const int top = w.peer_ ? w.peer_->menuHeight : 0;
+    return {std::max(0, ow - 2 * b - sb), std::max(0, oh - 2 * b - top - sb)};
+}
+
+void Window::Peer::Build(Window& w) {
+    Peer& p = *w.peer_;
+    const WindowKind kind = KindOf(w);
+    QWidget* parentWidget = nullptr;
+    Qt::WindowFlags flags;
+    if (kind == WindowKind::Child) {
+        if (w.parent_ && w.parent_->peer_) parentWidget = w.parent_->peer_->client;
+    } else {
+        flags = Qt::Window | Qt::CustomizeWindowHint;
+        if (w.style_.caption) flags |= Qt::WindowTitleHint;
+        if (w.style_.systemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if (w.style_.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
+        if (w.style_.maximizeBox) flags |= Qt::WindowMaximizeButtonHint;
+        // An owned pop-up stays above its owner.
+        if (kind == WindowKind::Popup && w.parent_ && w.parent_->peer_) parentWidget = w.parent_->peer_->outer;
+    }
+    auto* outer = new detail::OuterWidget(&w, parentWidget, flags);
+    p.outer = outer;
+    outer->border = HasBorder(w, w.style_);
+    outer->setWindowTitle(detail::FromAnsi(w.title_));
+    if (!w.icon_.empty()) {
+        const Image* icon = FindIcon(w.icon_);
+        if (icon && icon->Width() > 0) outer->setWindowIcon(QIcon(QPixmap::fromImage(detail::ToQImage(*icon))));
+    }
+
+    if (kind != WindowKind::Child && !w.menu_.empty()) {
+        auto* bar = new QMenuBar(outer);
+        bar->setNativeMenuBar(false);
+        p.menuBar = bar;
+        QMenuBar* target = bar;
+        auto addCommand = [&w, &p](auto* menu, const MenuItem& item) {
+            QAction* action = menu->addAction(detail::FromAnsi(item.text));
+            action->setEnabled(w.MenuItemEnabled(item.id));
+            const int id = item.id;
+            Window* self = &w;
+            QObject::connect(action, &QAction::triggered, action, [self, id] {
+                detail::EventScope scope;
+                if (detail::IsLive(self)) self->ChooseMenuItem(id);
+            });
+            p.actions[id] = action;
+        };
+        std::function<void(QMenu*, const std::vector<MenuItem>&)> fill = [&](QMenu* menu, const std::vector<MenuItem>& items) {
+            for (const auto& item : items) {
+                if (item.separator) menu->addSeparator();
+                else if (!item.items.empty()) fill(menu->addMenu(detail::FromAnsi(item.text)), item.items);
+                else addCommand(menu, item);
+            }
+        };
+        for (const auto& item : w.menu_) {
+            // Everything from a right-justified pop-up on sits at the right end of the bar.
+            if (item.rightJustified && target == bar) {
+                p.corner = new QMenuBar(bar);
+                p.corner->setNativeMenuBar(false);
+                target = p.corner;
+            }
+            if (item.separator) target->addSeparator();
+            else if (!item.items.empty()) fill(target->addMenu(detail::FromAnsi(item.text)), item.items);
+            else addCommand(target, item);
+        }
+        if (p.corner) bar->setCornerWidget(p.corner, Qt::TopRightCorner);
+        p.menuHeight = bar->sizeHint().height();
+    }
+
+    auto* client = new detail::ClientWidget(&w, outer);
+    p.client = client;
+    // The frame's client area is a window of its own, so that tools outside the
+    // program can measure it.
+    if (kind == WindowKind::Frame && !detail::InSession()) client->setAttribute(Qt::WA_NativeWindow);
+
+    if (w.style_.scrollBars) {
+        for (ScrollBar which : {ScrollBar::Horizontal, ScrollBar::Vertical}) {
+            auto* bar = new QScrollBar(which == ScrollBar::Horizontal ? Qt::Horizontal : Qt::Vertical, outer);
+            bar->setTracking(false);
+            (which == ScrollBar::Horizontal ? p.hbar : p.vbar) = bar;
+            Window* self = &w;
+            QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [self, bar, which](int action) {
+                detail::EventScope scope;
+                if (!detail::IsLive(self) || !self->peer_) return;
+                ScrollAction a;
+                switch (action) {
+                    case QAbstractSlider::SliderSingleStepSub: a = ScrollAction::LineUp; break;
+                    case QAbstractSlider::SliderSingleStepAdd: a = ScrollAction::LineDown; break;
+                    case QAbstractSlider::SliderPageStepSub: a = ScrollAction::PageUp; break;
+                    case QAbstractSlider::SliderPageStepAdd: a = ScrollAction::PageDown; break;
+                    default: return;  // a dragged thumb counts only when released
+                }
+                self->UserScroll(which, a);
+                const ScrollState& s = self->Scroll();
+                bar->setSliderPosition(which == ScrollBar::Horizontal ? s.xPos : s.yPos);
+            });
+            QObject::connect(bar, &QAbstractSlider::sliderReleased, bar, [self, bar, which] {
+                detail::EventScope scope;
+                if (!detail::IsLive(self) || !self->peer_) return;
+                self->UserScroll(which, ScrollAction::Thumb, bar->sliderPosition());
+                SyncScrollBars(*self);
+            });
+        }
+        SyncScrollBars(w);
+    }
+
+    const Size outerSize = w.clientSized_ ? OuterFromClient(w, w.width_, w.height_) : Size{w.width_, w.height_};
+    outer->move(w.x_, w.y_);
+    Resize(w, outerSize.cx, outerSize.cy);
+    for (auto& b : w.buttons_)
+        if (!b->PeerOf()) MakeButtonPeer(w, *b);
+}
+
+void Window::Peer::Resize(Window& w, int ow, int oh) {
+    if (!w.peer_ || !w.peer_->outer) return;
+    // Without a sizing border the user cannot drag the size.
+    if (!w.style_.sizingBorder && KindOf(w) != WindowKind::Child) w.peer_->outer->setFixedSize(ow, oh);
+    else w.peer_->outer->resize(ow, oh);
+    Layout(w, ow, oh);
+}
+
+void Window::Peer::Layout(Window& w, int ow, int oh) {
+    Peer* p = w.peer_.get();
+    if (!p || !p->client) return;
+    const int b = HasBorder(w, w.style_) ? 1 : 0;
+    const int top = p->menuHeight;
+    const Size c = ClientFromOuter(w, ow, oh);
+    if (p->menuBar) p->menuBar->setGeometry(0, 0, ow, top);
+    p->client->setGeometry(b, b + top, c.cx, c.cy);
+    if (p->vbar) p->vbar->setGeometry(b + c.cx, b + top, ScrollBarExtent(), c.cy);
+    if (p->hbar) p->hbar->setGeometry(b, b + top + c.cy, c.cx, ScrollBarExtent());
+    if (w.clientSized_) { w.width_ = c.cx; w.height_ = c.cy; }
+    else { w.width_ = ow; w.height_ = oh; }
+    ResizeBacking(w, c);
+}
+
+void Window::Peer::SyncScrollBars(Window& w) {
+    Peer* p = w.peer_.get();
+    if (!p) return;
+    const ScrollState& s = w.scroll_;
+    auto sync = [](QScrollBar* bar, int range, int page, int pos) {
+        if (!bar) return;
+        QSignalBlocker block(bar);
+        bar->setRange(0, range);
+        bar->setSingleStep(1);
+        bar->setPageStep(std::max(page, 1));
+        bar->setValue(pos);
+        bar->setSliderPosition(pos);
+    };
+    sync(p->hbar, s.xRange, s.xPage, s.xPos);
+    sync(p->vbar, s.yRange, s.yPage, s.yPos);
+}
+
+void Window::Peer::Teardown(Window& w) {
+    if (!w.peer_) return;
+    Peer& p = *w.peer_;
+    for (auto& [id, timer] : p.timers) {
+        if (!timer) continue;
+        timer->stop();
+        timer->disconnect();
+        detail::DisposeWidget(timer);
+    }
+    p.timers.clear();
+    for (auto& b : w.buttons_) {
+        if (b->PeerOf() && b->PeerOf()->widget) {
+            if (auto* hooked = dynamic_cast<detail::HookedButton*>(b->PeerOf()->widget.data())) hooked->button = nullptr;
+        }
+    }
+    for (auto& [id, action] : p.actions)
+        if (action) action->disconnect();
+    p.window = nullptr;
+    if (p.client) p.client->host = nullptr;
+    if (p.outer) {
+        p.outer->host = nullptr;
+        p.outer->hide();
+        detail::DisposeWidget(p.outer);
+    }
+    w.peer_.reset();
+}
+
+void Window::Peer::Show(Window& w, bool visible) {
+    if (w.peer_->outer) w.peer_->outer->setVisible(visible);
+}
+
+void Window::Peer::ScreenChanged(Window& w) {
+    Peer& p = *w.peer_;
+    if (!p.client || p.screenDirty) return;
+    p.screenDirty = true;
+    p.client->update();
+}
+
+void Window::Peer::StartTimer(Window& w, int id, unsigned milliseconds) {
+    QPointer<QTimer>& timer = w.peer_->timers[id];
+    if (!timer) {
+        timer = new QTimer(w.peer_->outer);
+        timer->setTimerType(Qt::PreciseTimer);
+        Window* self = &w;
+        QObject::connect(timer, &QTimer::timeout, timer, [self, id] {
+            detail::EventScope scope;
+            if (detail::IsLive(self)) Peer::TimerFired(*self, id);
+        });
+    }
+    timer->start(static_cast<int>(std::max(milliseconds, 1u)));
+}
+
+void Window::Peer::StopTimer(Window& w, int id) {
+    auto it = w.peer_->timers.find(id);
+    if (it != w.peer_->timers.end() && it->second) it->second->stop();
+}
+
+bool Window::Peer::TimerRunning(const Window& w, int id) {
+    auto it = w.peer_->timers.find(id);
+    return it != w.peer_->timers.end() && it->second && it->second->isActive();
+}
+
+void Window::Peer::AddButton(Window& w, PushButton& button) { MakeButtonPeer(w, button); }
+
+void Window::Peer::MenuItemChanged(Window& w, int id, bool enabled) {
+    auto a = w.peer_->actions.find(id);
+    if (a != w.peer_->actions.end() && a->second) a->second->setEnabled(enabled);
+}
+
+void Window::Peer::MenuBarChanged(Window& w) {
+    if (w.peer_->menuBar) w.peer_->menuBar->update();
+}
+
+// ---- PushButton ---------------------------------------------------------------------
+
+void PushButton::Peer::Enable(PushButton& b, bool enabled) {
+    if (b.peer_->widget) b.peer_->widget->setEnabled(enabled);
+}
+
+void PushButton::Peer::Release(PushButton& b) {
+    if (!b.peer_->widget) return;
+    if (auto* hooked = dynamic_cast<detail::HookedButton*>(b.peer_->widget.data())) hooked->button = nullptr;
+    detail::DisposeWidget(b.peer_->widget);
+}
+
+}  // namespace plat
