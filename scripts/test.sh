@@ -13,4 +13,5 @@ ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)" >"$log" 2>&1 ||
 grep -v -E '^ *(Start +[0-9]+:|[0-9]+/[0-9]+ Test +#[0-9]+:.* Passed )' "$log" || true
 echo
 grep -E '^[0-9]+% tests passed' "$log" || echo "ctest gave no summary (exit code $status); see $log"
+"$root/scripts/package_test.sh" || status=1  # the .deb: build, lintian, install, start, remove
 exit "$status"

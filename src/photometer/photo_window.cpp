@@ -138,8 +138,8 @@ void PhotoWindow::TakeReading() {
 
     Real ra = 0.0L, dec = 0.0L;
     if (Main.TelescopePanel != nullptr) {
-        ra = Main.TelescopePanel->PointingRA;
-        dec = Main.TelescopePanel->PointingDec;
+        ra = Main.TelescopePanel->State().PointingRA;
+        dec = Main.TelescopePanel->State().PointingDec;
         LockTelescope(true);
     }
     if (Main.SkyView != nullptr) photometer_.FindStar(ra, dec, &Main.SkyView->Catalog());

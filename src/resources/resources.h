@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/dialog.h"
+#include "platform/image.h"
 #include "platform/menu.h"
 
 namespace zelt {
@@ -21,5 +22,6 @@ const plat::DialogTemplate& FileNameTemplate();  // FILENAME         (file_name_
 const plat::DialogTemplate& FindDialogTemplate(const std::string& name);
 
 void RegisterIcons();  // ICON_2, the program's only icon (icons.cpp)
+plat::Image DrawProgramIcon();  // ICON_2 itself, 32 x 32 (also drawn into the desktop icons)
 
 }  // namespace zelt

@@ -37,7 +37,7 @@ SkyWindow::SkyWindow(MainWindow& main)
         // field-sized picture about the telescope's own pointing.
         SyncToPointing();
         if (Main.TelescopePanel != nullptr)
-            Main.TelescopePanel->DriftPeriod = DriftPeriodFor(Projection.RAWidth);
+            Main.TelescopePanel->Model().SetDriftPeriod(DriftPeriodFor(Projection.RAWidth));
         RenderedScale = 0.0L;
     }
 }
@@ -51,7 +51,7 @@ void SkyWindow::WireHooks() {
                          plat::MbOk | plat::MbIconExclamation);
     };
     Hooks.SetDriftPeriod = [this](uint16_t ms) {
-        if (Main.TelescopePanel != nullptr) Main.TelescopePanel->DriftPeriod = ms;
+        if (Main.TelescopePanel != nullptr) Main.TelescopePanel->Model().SetDriftPeriod(ms);
     };
     Hooks.ForceRender = [this] { RenderedScale = 0.0L; };
 }
@@ -62,11 +62,7 @@ void SkyWindow::TakeStartField() {
     CoordPair target{entry->RA * 2.0L * Pi / 24.0L, entry->Dec * Pi / 180.0L};
     ownRA_ = target.RA * 24.0L / (2.0L * Pi);
     ownDec_ = target.Dec * 180.0L / Pi;
-    if (TelescopeWindow* tel = Main.TelescopePanel) {
-        tel->TargetCoords = target;
-        tel->PointingRA = ownRA_;
-        tel->PointingDec = ownDec_;
-    }
+    if (TelescopeWindow* tel = Main.TelescopePanel) tel->Model().SetStartPointing(target);
     CurrentFieldName.assign(1, ' ');
     MoveStep = 1;
     FirstLoad = true;
@@ -77,11 +73,11 @@ void SkyWindow::TakeStartField() {
 std::string SkyWindow::Directory() const { return FieldText(Main.Options.Directory); }
 
 Real SkyWindow::PointingRA() const {
-    return Main.TelescopePanel != nullptr ? Main.TelescopePanel->PointingRA : ownRA_;
+    return Main.TelescopePanel != nullptr ? Main.TelescopePanel->State().PointingRA : ownRA_;
 }
 
 Real SkyWindow::PointingDec() const {
-    return Main.TelescopePanel != nullptr ? Main.TelescopePanel->PointingDec : ownDec_;
+    return Main.TelescopePanel != nullptr ? Main.TelescopePanel->State().PointingDec : ownDec_;
 }
 
 Real SkyWindow::SelectFieldForPointing() {
@@ -90,40 +86,35 @@ Real SkyWindow::SelectFieldForPointing() {
 
 void SkyWindow::SyncToPointing() { SkyField::SyncToPointing(PointingRA(), PointingDec()); }
 
-// Each step moves the offsets, repaints and hands the new pointing to the panel.
-void SkyWindow::DriftStep() {
+// Each step moves the offsets, repaints and gives the new pointing for the panel.
+Real SkyWindow::DriftStep() {
     SkyField::DriftStep();
     Refresh();
-    ownRA_ = ViewCentreRA();
-    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->ShowRA(ownRA_);
+    return ownRA_ = ViewCentreRA();
 }
 
-void SkyWindow::StepEast() {
+Real SkyWindow::StepEast() {
     SkyField::StepEast();
     Refresh();
-    ownRA_ = ViewCentreRA();
-    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->ShowRA(ownRA_);
+    return ownRA_ = ViewCentreRA();
 }
 
-void SkyWindow::StepWest() {
+Real SkyWindow::StepWest() {
     SkyField::StepWest();
     Refresh();
-    ownRA_ = ViewCentreRA();
-    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->ShowRA(ownRA_);
+    return ownRA_ = ViewCentreRA();
 }
 
-void SkyWindow::StepNorth() {
+Real SkyWindow::StepNorth() {
     SkyField::StepNorth();
     Refresh();
-    ownDec_ = ViewCentreDec();
-    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->ShowDec(ownDec_);
+    return ownDec_ = ViewCentreDec();
 }
 
-void SkyWindow::StepSouth() {
+Real SkyWindow::StepSouth() {
     SkyField::StepSouth();
     Refresh();
-    ownDec_ = ViewCentreDec();
-    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->ShowDec(ownDec_);
+    return ownDec_ = ViewCentreDec();
 }
 
 void SkyWindow::SetupWindow() { imageDc_.SelectPen(DomePen); }
@@ -133,20 +124,17 @@ void SkyWindow::Refresh() { Paint(Dc()); }
 void SkyWindow::Paint(plat::Surface& surface) {
     if (finalised_) return;
     TelescopeWindow* tel = Main.TelescopePanel;
-    if (tel == nullptr || tel->DomeState == DomeClosed) {
+    if (tel == nullptr || tel->State().DomeState == DomeClosed) {
         DrawDome(0.0L);
-        if (tel != nullptr) {
-            tel->Redraw();
-            if (tel->Tracking) tel->TrackingButton->Enable(true);
-        }
+        if (tel != nullptr) tel->Model().ClosedDomeShown();
         return;
     }
-    if (tel->Motion == MotionSlew) {
+    if (tel->State().Motion == MotionSlew) {
         ShowMessage("Telescope is Slewing");
         return;
     }
     FirstLoad = false;
-    ViewScale = tel->FinderView ? 1.0L : 10.0L;
+    ViewScale = tel->State().FinderView ? 1.0L : 10.0L;
     bool render = ViewScale != RenderedScale;
 
     if (!render) {

@@ -7,7 +7,7 @@
 // file may add to it but keeps these):
 //   Real SelectFieldForPointing();      distance in degrees to the chosen field's centre
 //   void SyncToPointing();
-//   void DriftStep(); StepNorth(); StepSouth(); StepEast(); StepWest();
+//   Real DriftStep(); StepNorth(); StepSouth(); StepEast(); StepWest();  the new RA or Dec
 //   Real ViewCentreRA() const; Real ViewCentreDec() const;
 //   uint8_t MoveStep;  Real ViewOffsetX;   (read and written by the panel)
 //   void ShowMessage(const std::string&); void DrawDome(Real fraction); void Refresh();
@@ -52,11 +52,13 @@ public:
 
     Real SelectFieldForPointing();
     void SyncToPointing();
-    void DriftStep();
-    void StepNorth();
-    void StepSouth();
-    void StepEast();
-    void StepWest();
+    // Each gives the view centre's new right ascension (drift, east, west) or
+    // declination (north, south).
+    Real DriftStep();
+    Real StepNorth();
+    Real StepSouth();
+    Real StepEast();
+    Real StepWest();
 
     void ShowMessage(const std::string& text);
     void DrawDome(Real fraction);
