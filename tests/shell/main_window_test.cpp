@@ -86,17 +86,18 @@ TEST_F(MainWindowTest, OpensLoggedOutWithItsFrameMenuAndFreshOptions) {
 
 TEST(MainMenuResource, HasItsCommandsTextsAndTheHelpPopUpAtTheRight) {
     const plat::MenuResource& menu = MainMenu();
-    ASSERT_EQ(menu.size(), 4u);
+    ASSERT_EQ(menu.size(), 5u);
     struct Top { int id; const char* text; bool grayed; };
-    const Top tops[] = {{101, "&Log In...", false}, {102, "&Start", true}, {120, "&Quit", false}};
-    for (int i = 0; i < 3; ++i) {
+    const Top tops[] = {{101, "&Log In...", false}, {102, "&Start", true}, {104, "&Diagram...", true},
+                        {120, "&Quit", false}};
+    for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(menu[i].id, tops[i].id);
         EXPECT_EQ(menu[i].text, tops[i].text);
         EXPECT_EQ(menu[i].grayed, tops[i].grayed);
         EXPECT_FALSE(menu[i].rightJustified);
         EXPECT_TRUE(menu[i].items.empty());
     }
-    const plat::MenuItem& help = menu[3];
+    const plat::MenuItem& help = menu.back();
     EXPECT_EQ(help.text, "&Help");
     EXPECT_TRUE(help.rightJustified);
     struct Entry { int id; const char* text; bool separator; };
