@@ -46,5 +46,6 @@ cmake --build "$root/build-asan" -j "$jobs"
 run_suite "tests with the address and undefined-behaviour sanitizers" "$root/build-asan"
 
 # Further checks, one line each:  run_check "<what>" <command> [arguments]
+run_check "package" "$root/scripts/package_test.sh"  # the .deb: build, lintian, install, start, remove
 
 exit "$status"
