@@ -16,6 +16,9 @@ class TelescopeWindow;
 class PhotoWindow;
 class ObservingSession;
 class DiagramWindow;
+struct TelescopeHooks;
+struct PhotoWindowHooks;
+struct SkyWindowHooks;
 
 enum class MainState : int { LoggedOut = 0, LoggedIn = 1, Started = 2 };
 
@@ -69,6 +72,11 @@ public:
     void OnTimer(int id) override;
     void OnChildDestroyed(plat::Window& child) override;
     void OnDestroy() override;
+
+private:
+    void WireTelescope(TelescopeHooks& hooks);
+    void WirePhotometer(PhotoWindowHooks& hooks);
+    SkyWindowHooks SkyHooks();
 };
 
 }  // namespace zelt
