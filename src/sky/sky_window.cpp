@@ -2,8 +2,6 @@
 
 #include "core/fixed_text.h"
 #include "platform/message_box.h"
-#include "shell/main_window.h"
-#include "telescope/telescope_window.h"
 
 namespace zelt {
 
@@ -19,9 +17,9 @@ const plat::Rect PictureArea{1, 1, 1 + SkyPictureSize, 1 + SkyPictureSize};
 
 }  // namespace
 
-SkyWindow::SkyWindow(MainWindow& main)
-    : plat::Window(&main, ""), Main(main), SkyImage(SkyImageSize, SkyImageSize, plat::Black),
-      imageDc_(SkyImage) {
+SkyWindow::SkyWindow(plat::Window& parent, const PhotOpts& options, SkyWindowHooks hooks)
+    : plat::Window(&parent, ""), Options(options), ViewHooks(std::move(hooks)),
+      SkyImage(SkyImageSize, SkyImageSize, plat::Black), imageDc_(SkyImage) {
     SetKind(plat::WindowKind::Child);
     SetStyle(plat::WindowStyle::Child(/*withBorder=*/true));
     SetClassName("SkyWindow");
@@ -29,15 +27,14 @@ SkyWindow::SkyWindow(MainWindow& main)
     SetSize(315, 315);
 
     WireHooks();
-    LoadFieldList(Directory(), FieldText(Main.Options.StarFieldListFile));
+    LoadFieldList(Directory(), FieldText(Options.StarFieldListFile));
     if (ChooseStartField() != nullptr) {
         TakeStartField();
     } else {
         // No field list (or an empty one): no stars, and a view that still paints, a
         // field-sized picture about the telescope's own pointing.
         SyncToPointing();
-        if (Main.TelescopePanel != nullptr)
-            Main.TelescopePanel->Model().SetDriftPeriod(DriftPeriodFor(Projection.RAWidth));
+        if (ViewHooks.DriftPeriodChanged) ViewHooks.DriftPeriodChanged(DriftPeriodFor(Projection.RAWidth));
         RenderedScale = 0.0L;
     }
 }
@@ -51,7 +48,7 @@ void SkyWindow::WireHooks() {
                          plat::MbOk | plat::MbIconExclamation);
     };
     Hooks.SetDriftPeriod = [this](uint16_t ms) {
-        if (Main.TelescopePanel != nullptr) Main.TelescopePanel->Model().SetDriftPeriod(ms);
+        if (ViewHooks.DriftPeriodChanged) ViewHooks.DriftPeriodChanged(ms);
     };
     Hooks.ForceRender = [this] { RenderedScale = 0.0L; };
 }
@@ -59,10 +56,8 @@ void SkyWindow::WireHooks() {
 // The telescope starts at the centre of the start field, which is then loaded.
 void SkyWindow::TakeStartField() {
     const StarFieldEntry* entry = ChooseStartField();
-    CoordPair target{entry->RA * 2.0L * Pi / 24.0L, entry->Dec * Pi / 180.0L};
-    ownRA_ = target.RA * 24.0L / (2.0L * Pi);
-    ownDec_ = target.Dec * 180.0L / Pi;
-    if (TelescopeWindow* tel = Main.TelescopePanel) tel->Model().SetStartPointing(target);
+    const CoordPair target{entry->RA * 2.0L * Pi / 24.0L, entry->Dec * Pi / 180.0L};
+    if (ViewHooks.StartPointing) ViewHooks.StartPointing(target);
     CurrentFieldName.assign(1, ' ');
     MoveStep = 1;
     FirstLoad = true;
@@ -70,51 +65,52 @@ void SkyWindow::TakeStartField() {
     RenderedScale = 0.0L;
 }
 
-std::string SkyWindow::Directory() const { return FieldText(Main.Options.Directory); }
+std::string SkyWindow::Directory() const { return FieldText(Options.Directory); }
 
-Real SkyWindow::PointingRA() const {
-    return Main.TelescopePanel != nullptr ? Main.TelescopePanel->State().PointingRA : ownRA_;
-}
-
-Real SkyWindow::PointingDec() const {
-    return Main.TelescopePanel != nullptr ? Main.TelescopePanel->State().PointingDec : ownDec_;
+SkyPointing SkyWindow::Pointing() const {
+    const TelescopeState* t = ViewHooks.Telescope ? ViewHooks.Telescope() : nullptr;
+    return t != nullptr ? t->Pointing() : SkyPointing{};
 }
 
 Real SkyWindow::SelectFieldForPointing() {
-    return SkyField::SelectFieldForPointing(PointingRA(), PointingDec(), Directory());
+    const SkyPointing p = Pointing();
+    return SkyField::SelectFieldForPointing(p.RA, p.Dec, Directory());
 }
 
-void SkyWindow::SyncToPointing() { SkyField::SyncToPointing(PointingRA(), PointingDec()); }
+void SkyWindow::SyncToPointing() {
+    const SkyPointing p = Pointing();
+    SkyField::SyncToPointing(p.RA, p.Dec);
+}
 
 // Each step moves the offsets, repaints and gives the new pointing for the panel.
 Real SkyWindow::DriftStep() {
     SkyField::DriftStep();
     Refresh();
-    return ownRA_ = ViewCentreRA();
+    return ViewCentreRA();
 }
 
 Real SkyWindow::StepEast() {
     SkyField::StepEast();
     Refresh();
-    return ownRA_ = ViewCentreRA();
+    return ViewCentreRA();
 }
 
 Real SkyWindow::StepWest() {
     SkyField::StepWest();
     Refresh();
-    return ownRA_ = ViewCentreRA();
+    return ViewCentreRA();
 }
 
 Real SkyWindow::StepNorth() {
     SkyField::StepNorth();
     Refresh();
-    return ownDec_ = ViewCentreDec();
+    return ViewCentreDec();
 }
 
 Real SkyWindow::StepSouth() {
     SkyField::StepSouth();
     Refresh();
-    return ownDec_ = ViewCentreDec();
+    return ViewCentreDec();
 }
 
 void SkyWindow::SetupWindow() { imageDc_.SelectPen(DomePen); }
@@ -123,18 +119,18 @@ void SkyWindow::Refresh() { Paint(Dc()); }
 
 void SkyWindow::Paint(plat::Surface& surface) {
     if (finalised_) return;
-    TelescopeWindow* tel = Main.TelescopePanel;
-    if (tel == nullptr || tel->State().DomeState == DomeClosed) {
+    const TelescopeState* tel = ViewHooks.Telescope ? ViewHooks.Telescope() : nullptr;
+    if (tel == nullptr || tel->DomeState == DomeClosed) {
         DrawDome(0.0L);
-        if (tel != nullptr) tel->Model().ClosedDomeShown();
+        if (tel != nullptr && ViewHooks.ClosedDomeShown) ViewHooks.ClosedDomeShown();
         return;
     }
-    if (tel->State().Motion == MotionSlew) {
+    if (tel->Motion == MotionSlew) {
         ShowMessage("Telescope is Slewing");
         return;
     }
     FirstLoad = false;
-    ViewScale = tel->State().FinderView ? 1.0L : 10.0L;
+    ViewScale = tel->FinderView ? 1.0L : 10.0L;
     bool render = ViewScale != RenderedScale;
 
     if (!render) {
@@ -210,7 +206,7 @@ void SkyWindow::Finalise() {
     FieldList.Clear();
     FieldList.Loaded = false;
     SkyImage.Resize(0, 0);
-    if (Main.SkyView == this) Main.SkyView = nullptr;
+    if (ViewHooks.Gone) ViewHooks.Gone();
 }
 
 }  // namespace zelt

@@ -43,6 +43,12 @@ unsigned MovePeriod(uint8_t slewRate);
 // The slew time: two seconds plus 30 ms a degree of distance, kept in 32 bits.
 unsigned SlewPeriod(Real distance);
 
+// Where the telescope points: hours and degrees.
+struct SkyPointing {
+    Real RA = 0.0L;
+    Real Dec = 0.0L;
+};
+
 struct TelescopeState {
     zelt::DomeState DomeState = DomeClosed;
     Real DomeFraction = 0.0L;       // 0 closed .. 1 open
@@ -55,6 +61,8 @@ struct TelescopeState {
     bool Moving = false;            // a direction move or a slew is under way
     uint16_t DriftPeriod = 2000;    // ms; set for each star field
     uint8_t SlewRate = 4;           // 1, 2 or 4
+
+    SkyPointing Pointing() const { return {PointingRA, PointingDec}; }
 };
 
 struct TelescopeHooks {

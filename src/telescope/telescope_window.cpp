@@ -4,10 +4,7 @@
 #include <string>
 
 #include "astro/angle_text.h"
-#include "photometer/photo_window.h"
-#include "shell/main_window.h"
 #include "sky/sky_projection.h"
-#include "sky/sky_window.h"
 #include "telescope/coordinates_dialog.h"
 
 namespace zelt {
@@ -48,7 +45,7 @@ void RepeatButton::OnMouseUp() {
 
 void RepeatButton::OnDoubleClick() { OnMouseUp(); }
 
-TelescopeWindow::TelescopeWindow(MainWindow& main) : plat::Window(&main, ""), Main(main) {
+TelescopeWindow::TelescopeWindow(plat::Window& parent) : plat::Window(&parent, "") {
     SetKind(plat::WindowKind::Child);
     SetStyle(plat::WindowStyle::Child(/*withBorder=*/false));
     SetPosition(0, 0);
@@ -79,8 +76,7 @@ TelescopeWindow::~TelescopeWindow() {
         if (b != nullptr) b->SetMouseHooks(nullptr);
 }
 
-// The model's hooks: the panel's own timers, lamps, buttons and value lines, the sky
-// view and the photometer panel when they exist.
+// The model's hooks that belong to the panel: its timers, lamps, buttons and value lines.
 void TelescopeWindow::WireModel() {
     TelescopeHooks& h = telescope_.Hooks;
     h.StartTimer = [this](int id, unsigned ms) { StartTimer(id, ms); };
@@ -91,50 +87,6 @@ void TelescopeWindow::WireModel() {
     h.MoveEnded = [this](MotionKind ended) { DirectionButton(ended - MotionNorth).Pressed = false; };
     h.PointingRAChanged = [this](Real ra) { DrawValueLine(25, 240, RAText(ra)); };
     h.PointingDecChanged = [this](Real dec) { DrawValueLine(25, 275, DecText(dec)); };
-
-    h.MoveView = [this](MotionKind kind) -> std::optional<Real> {
-        SkyWindow* sky = Main.SkyView;
-        if (sky == nullptr) return std::nullopt;
-        switch (kind) {
-        case MotionDrift: return sky->DriftStep();
-        case MotionNorth: return sky->StepNorth();
-        case MotionSouth: return sky->StepSouth();
-        case MotionEast: return sky->StepEast();
-        case MotionWest: return sky->StepWest();
-        default: return std::nullopt;
-        }
-    };
-    h.DriftUnseen = [this]() -> std::optional<Real> {
-        SkyWindow* sky = Main.SkyView;
-        if (sky == nullptr) return std::nullopt;
-        sky->ViewOffsetX += 1.0L;
-        return sky->ViewCentreRA();
-    };
-    h.SyncView = [this](Real, Real) {
-        if (Main.SkyView != nullptr) Main.SkyView->SyncToPointing();
-    };
-    h.SelectField = [this](Real, Real) {
-        return Main.SkyView != nullptr ? Main.SkyView->SelectFieldForPointing() : 0.0L;
-    };
-    h.ShowMessage = [this](const std::string& text) {
-        if (Main.SkyView != nullptr) Main.SkyView->ShowMessage(text);
-    };
-    h.DrawDome = [this](Real fraction) {
-        if (Main.SkyView != nullptr) Main.SkyView->DrawDome(fraction);
-    };
-    h.RefreshView = [this] {
-        if (Main.SkyView != nullptr) Main.SkyView->Refresh();
-    };
-    h.MoveStep = [this]() -> uint8_t { return Main.SkyView != nullptr ? Main.SkyView->MoveStep : 1; };
-    h.SetMoveStep = [this](uint8_t step) {
-        if (Main.SkyView != nullptr) Main.SkyView->MoveStep = step;
-    };
-    h.EnablePhotometer = [this](bool enabled) {
-        if (Main.PhotoPanel == nullptr) return;
-        if (enabled) Main.PhotoPanel->EnableControls();
-        else Main.PhotoPanel->DisableControls();
-    };
-    h.ReadingUnderway = [this] { return Main.PhotoPanel != nullptr && Main.PhotoPanel->Model().InProgress; };
 }
 
 void TelescopeWindow::SetupWindow() { ShowButtons(); }

@@ -12,8 +12,6 @@
 
 namespace zelt {
 
-class MainWindow;
-
 class TelescopeWindow;
 
 // A direction button whose press and release the panel handles itself.
@@ -32,7 +30,9 @@ public:
 
 class TelescopeWindow : public plat::Window {
 public:
-    explicit TelescopeWindow(MainWindow& main);
+    // A child of the main window, which wires the model's hooks to the sky view and
+    // the photometer panel; the panel wires its own timers, lamps and buttons.
+    explicit TelescopeWindow(plat::Window& parent);
     ~TelescopeWindow() override;
 
     Telescope& Model() { return telescope_; }
@@ -48,7 +48,6 @@ public:
     plat::PushButton* WestButton = nullptr;
     plat::PushButton* MonitorButton = nullptr;
     plat::PushButton* SetCoordinatesButton = nullptr;
-    MainWindow& Main;
     Lamp NorthLamp, SouthLamp, EastLamp, WestLamp, SlewLamp, MonitorLamp;
 
     void BeginMove(MotionKind kind) { telescope_.BeginMove(kind); }
