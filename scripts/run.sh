@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Sets everything up, prepares the working directory build/run from data/ and
-# starts the program there.
+# Sets up what the program needs, builds the program alone (no tests, no benchmarks)
+# into build/program, prepares its working directory build/program/run from data/
+# and starts it there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
-cmake --build "$root/build" --target rundir
-cd "$root/build/run"
-exec "$root/build/photometry"
+"$root/scripts/setup.sh" --program
+build="$root/build/program"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZELT_BUILD_TESTS=OFF -DZELT_BUILD_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target photometry rundir
+cd "$build/run"
+exec "$build/photometry" "$@"

@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (when missing), then
 # configures and builds everything into build/.
+# With --program: only the packages that building and running the program need,
+# and nothing is built (scripts/run.sh builds the program alone).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
-    cmake ninja-build g++
-    qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev
+    cmake ninja-build g++ qt6-base-dev
     fonts-dejavu-core                # the fixed-pitch and system fonts the layouts assume
+)
+[ "${1:-}" = --program ] || packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
     xvfb x11-utils xdotool imagemagick  # the smoke test's virtual display and screen tools
     clang libclang-rt-14-dev         # the fuzz targets
+    dpkg-dev file lintian desktop-file-utils appstream  # the package test: .deb, its checks
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -29,5 +34,6 @@ if ((${#missing[@]})); then
     fi
 fi
 
+[ "${1:-}" = --program ] && exit 0
 cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j "$(nproc)"

@@ -133,7 +133,7 @@ TickResult Photometer::Tick() {
     ++Completed;
     // The smooth model, and the saturated count of a very bright star, get their
     // noise once per integration: uniform within +-sqrt(Counts).
-    if (!PhotonStatistics || StarProbability > 1.0L) {
+    if (!NoiseFree && (!PhotonStatistics || StarProbability > 1.0L)) {
         Real u = RandomSource::Uniform();
         Counts = AddCounts(Counts, Round64(2.0L * std::sqrt(static_cast<Real>(Counts)) * (u - 0.5L)));
     }

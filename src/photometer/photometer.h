@@ -50,6 +50,9 @@ public:
     uint8_t Integrations = 3;
 
     bool InProgress = false;
+    // The instructor's answer key reads the model without the noise added at the end
+    // of each integration; the panel never sets it.
+    bool NoiseFree = false;
 
     // What the last reading saw: a copy of the star found, so it outlives the
     // catalogue's next load.

@@ -7,7 +7,8 @@ namespace zelt {
 namespace {
 
 constexpr const char* CsvLineEnd = "\r\n";
-constexpr std::size_t MaxNamePart = 24;
+// Four names, the table and the date stay within what the file name dialog admits.
+constexpr std::size_t MaxNamePart = 12;
 
 std::string Students(const ObservingSession& session) {
     std::string all;

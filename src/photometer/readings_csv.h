@@ -18,7 +18,7 @@ std::string CsvField(std::string_view text);
 
 std::string ReadingsCsv(const ObservingSession& session, const std::vector<ReadingColumn>& columns);
 
-// "Ann_Smith-Bob_Jones-Table_3-2024-03-10.csv": letters, digits, '-' and '_' only, so
+// "Ann_Smith-Bob_Jones-Table_3-2024-03-10.csv" (at most 77 characters): letters, digits, '-' and '_' only, so
 // that no name can lead the file into another folder.
 std::string SuggestedCsvName(const ObservingSession& session, const DateTime& date);
 

@@ -5,9 +5,9 @@
 #include "astro/astro_time.h"
 #include "core/dos_file.h"
 #include "core/whole_file.h"
-#include "photometer/csv_name_dialog.h"
 #include "photometer/readings_csv.h"
 #include "platform/message_box.h"
+#include "shell/file_name_dialog.h"
 
 namespace zelt {
 
@@ -133,19 +133,11 @@ void ReadingsLogWindow::OnCommand(int id) {
 }
 
 bool ReadingsLogWindow::SaveAsCsv() {
-    std::string name = SuggestedCsvName(session_, ReadClock());
-    for (;;) {
-        CsvNameDialog dialog(this, name);
-        if (dialog.Execute() != plat::IdOk) return false;
-        name = dialog.FileName;
-        std::string path = HostPath(name);
-        if (PathExists(path)) {
-            int answer = plat::MessageBox(this, path + " already exists.\r\nDo You Want to Replace it?",
-                                          SaveCsvCaption, plat::MbYesNo | plat::MbIconQuestion);
-            if (answer != plat::IdYes) continue;  // back to the name, to type another
-        }
-        return WriteCsv(path);
-    }
+    // The name offered lies in the working directory; the student may type another path.
+    std::string name = AskFileName(this, SaveCsvCaption, "Save the readings in the file:",
+                                   SuggestedCsvName(session_, ReadClock()), ".csv");
+    if (name.empty()) return false;
+    return WriteCsv(HostPath(name));
 }
 
 bool ReadingsLogWindow::WriteCsv(const std::string& path) {

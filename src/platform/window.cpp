@@ -204,6 +204,10 @@ void Window::Destroy() {
     if (detail::MainWindowRef() == this) QuitMessageLoop();
 }
 
+void Window::PressKey(int key) {
+    if (created_ && !destroyed_ && style_.keys) OnKey(key);
+}
+
 int Window::ClientWidth() const {
     if (created_) return pixels_.Width();
     return clientSized_ ? width_ : Peer::ClientFromOuter(*this, width_, height_).cx;

@@ -30,6 +30,7 @@ struct WindowStyle {
     bool minimizeBox = false;
     bool maximizeBox = false;
     bool scrollBars = false;  // both scroll bars, with the scroller below
+    bool keys = false;        // the window answers keys (OnKey), also while a button of it has the focus
 
     // A visible child at a fixed place: no caption and no sizing border.
     static WindowStyle Child(bool withBorder) {
@@ -47,6 +48,11 @@ struct ScrollState {
     int xRange = 200, yRange = 200;
     int xPos = 0, yPos = 0;
     int xPage = 1, yPage = 1;  // units moved by a click in the page area
+};
+
+// Keys as OnKey receives them: a printable character's own code (below 0x80), or these.
+enum KeyCode : int {
+    KeyPageUp = 0x121, KeyPageDown = 0x122, KeyLeft = 0x125, KeyUp = 0x126, KeyRight = 0x127, KeyDown = 0x128,
 };
 
 enum class ScrollBar { Horizontal, Vertical };
@@ -101,6 +107,7 @@ public:
     virtual void OnTimer(int id) { (void)id; }
     virtual void OnSize(int width, int height, bool minimized) { (void)width; (void)height; (void)minimized; }
     virtual void OnChildDestroyed(Window& child) { (void)child; }
+    virtual void OnKey(int key) { (void)key; }  // windows with the keys style only
     virtual void OnDestroy() {}
 
     // Drawing. Dc() is the window's own drawing context, kept for its whole life;
@@ -112,6 +119,8 @@ public:
     void Invalidate(bool erase = true);  // a paint request, delivered by the message loop
     void UpdateNow();                    // delivers a pending paint request at once
     bool NeedsPaint() const { return needsPaint_; }
+    bool WantsKeys() const { return style_.keys; }
+    void PressKey(int key);              // as the user would (also what tests call)
     void ScreenChanged();                // the backing image changed: show it
 
     // Timers by id; starting a running one again replaces its period.
@@ -183,6 +192,7 @@ public:
     PushButton(Window& owner, int id, std::string caption, Rect box);
     ~PushButton();
     int Id() const { return id_; }
+    Window& Owner() const { return owner_; }
     const std::string& Caption() const { return caption_; }
     Rect Box() const { return box_; }
     void Enable(bool enabled);

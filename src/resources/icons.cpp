@@ -29,7 +29,9 @@ void Stroke(plat::Image& img, double ax, double ay, double bx, double by, double
             if (SegmentDistance(x + 0.5, y + 0.5, ax, ay, bx, by) <= halfWidth) img.SetPixel(x, y, c);
 }
 
-plat::Image DrawTelescopeIcon() {
+}  // namespace
+
+plat::Image DrawProgramIcon() {
     plat::Image img(IconSize, IconSize, plat::Rgb(8, 12, 48));
     // Night sky: darker towards the top, with a few faint stars.
     for (int y = 0; y < IconSize; ++y)
@@ -64,8 +66,6 @@ plat::Image DrawTelescopeIcon() {
     return img;
 }
 
-}  // namespace
-
-void RegisterIcons() { plat::RegisterIcon("ICON_2", DrawTelescopeIcon()); }
+void RegisterIcons() { plat::RegisterIcon("ICON_2", DrawProgramIcon()); }
 
 }  // namespace zelt

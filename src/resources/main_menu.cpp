@@ -37,6 +37,7 @@ plat::MenuResource MakeMainMenu() {
         Command(101, "&Log In..."),
         Command(102, "&Start", /*grayed=*/true),
         Command(103, "&Readings...", /*grayed=*/true),
+        Command(104, "&Diagram...", /*grayed=*/true),
         Command(120, "&Quit"),
         help,
     };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/dialog.h"
+#include "platform/image.h"
 #include "platform/menu.h"
 
 namespace zelt {
@@ -15,13 +16,12 @@ const plat::DialogTemplate& PasswordConfirmTemplate();  // PWCONF_DIALOG (login_
 const plat::DialogTemplate& StartupTemplate();   // STARTUP          (startup_template.cpp)
 const plat::DialogTemplate& AboutTemplate();     // HELP_ABOUT       (about_template.cpp)
 const plat::DialogTemplate& CoordinatesTemplate();  // COORDIN       (coordin_template.cpp)
-const plat::DialogTemplate& CsvNameTemplate();   // CSVNAME          (csv_name_template.cpp)
-// The file name field of CSVNAME.
-inline constexpr int CsvNameField = 101;
+const plat::DialogTemplate& FileNameTemplate();  // FILENAME         (file_name_template.cpp)
 
 // Looked up without regard to letter case; an unknown name gives an empty template.
 const plat::DialogTemplate& FindDialogTemplate(const std::string& name);
 
 void RegisterIcons();  // ICON_2, the program's only icon (icons.cpp)
+plat::Image DrawProgramIcon();  // ICON_2 itself, 32 x 32 (also drawn into the desktop icons)
 
 }  // namespace zelt

@@ -1,6 +1,9 @@
 #include "shell/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 
 #ifndef ZELT_VERSION
 #define ZELT_VERSION "0.0.0"
@@ -18,6 +21,25 @@ const std::vector<OptionSpec>& CommandLineOptions() {
          [](CommandLine& c, const std::string& value) {
              if (value.empty()) return std::string("--dir needs a folder name");
              c.dir = value;
+             return std::string();
+         }},
+        {"--answer-key", OptionArgument::Optional, "FIELD",
+         "print the answer key of a star field (default: the start field) as CSV and end",
+         [](CommandLine& c, const std::string& value) {
+             c.answerKey = true;
+             c.answerKeyField = value;
+             return std::string();
+         }},
+        {"--excess", OptionArgument::Required, "X", "E(B-V) of the field for the answer key's fit (default 0)",
+         [](CommandLine& c, const std::string& value) {
+             char* end = nullptr;
+             errno = 0;
+             const long double x = std::strtold(value.c_str(), &end);
+             if (value.empty() || end != value.c_str() + value.size() || errno == ERANGE || !std::isfinite(x) ||
+                 x < 0.0L || x > 2.0L)
+                 return std::string("--excess needs a colour excess E(B-V) from 0 to 2, not \"") + value + "\"";
+             c.excessGiven = true;
+             c.excess = x;
              return std::string();
          }},
     };
@@ -55,6 +77,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (result.error.empty()) result.error = spec->apply(result, value);
     }
+    if (result.error.empty() && result.excessGiven && !result.answerKey)
+        result.error = "--excess goes with --answer-key";
     return result;
 }
 

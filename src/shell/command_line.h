@@ -11,6 +11,10 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     std::string dir;       // --dir DIR: the folder to work in ("" = chosen at start)
+    bool answerKey = false;        // --answer-key [FIELD]: the instructor's answer key, no window
+    std::string answerKeyField;    // "" = the start field of the star field list
+    bool excessGiven = false;      // --excess X: E(B-V) for the answer key's fit
+    long double excess = 0.0L;
     std::string error;     // not empty: what was wrong; the program prints it and ends with 1
 };
 

@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "platform/application.h"
 #include "resources/resources.h"
+#include "shell/answer_key.h"
 #include "shell/command_line.h"
 #include "shell/pho_app.h"
 #include "shell/text_window.h"
@@ -68,11 +70,21 @@ int main(int argc, char** argv) {
         std::fputs(zelt::VersionText().c_str(), stdout);
         return 0;
     }
+    // The answer key needs no display: the working folder, then CSV to standard output.
+    if (options.answerKey) {
+        if (!EnterWorkFolder(options)) return zelt::AnswerKeyFieldError;
+        zelt::AnswerKeyRequest request;
+        if (!options.answerKeyField.empty()) request.Field = options.answerKeyField;
+        request.ExcessBV = options.excess;
+        return zelt::RunAnswerKey(request, std::cout, std::cerr);
+    }
+#if !defined(__EMSCRIPTEN__)  // in the browser the page is the display
     // Qt would abort without a display; say so in one line instead.
     if (!zelt::HasDisplay([](const char* name) { return std::getenv(name); })) {
         std::fprintf(stderr, "%s\n", zelt::NoDisplayMessage);
         return 1;
     }
+#endif
     if (!EnterWorkFolder(options)) return 1;
 
     plat::Application platform(argc, argv);

@@ -2,6 +2,7 @@
 
 #include "core/fixed_text.h"
 #include "core/random_source.h"
+#include "diagram/diagram_window.h"
 #include "photometer/observing_session.h"
 #include "photometer/photo_window.h"
 #include "photometer/readings_log_window.h"
@@ -64,7 +65,11 @@ MainWindow::MainWindow() : plat::Window(nullptr, MainTitle) {
 }
 
 MainWindow::~MainWindow() {
-    // The log and the session file let go of the session before it goes.
+    // The diagram, the log and the session file let go of the session before it goes.
+    if (Diagram != nullptr) {
+        Diagram->Closed = nullptr;
+        Diagram->DetachSession();
+    }
     if (ReadingsLog != nullptr) {
         ReadingsLog->Closed = nullptr;
         ReadingsLog->Destroy();
@@ -83,6 +88,7 @@ void MainWindow::OnCommand(int id) {
         case CmLogIn: LogIn(); break;
         case CmStart: Start(); break;
         case CmReadings: ShowReadings(); break;
+        case CmDiagram: ShowDiagram(); break;
         case CmQuit: Quit(); break;
         case CmHelpOnHelp:
         case CmHelpGettingStarted:
@@ -111,21 +117,24 @@ void MainWindow::Start() {
     if (State != MainState::LoggedIn) return;
     EnableMenuItem(CmStart, false);
     EnableMenuItem(CmReadings, true);
+    // Magnitudes hidden: the students are meant to work them out, the diagram too.
+    EnableMenuItem(CmDiagram, Options.ShowMagnitudes != 0);
     DrawMenuBar();
     State = MainState::Started;
-
-    Session = std::make_unique<ObservingSession>();
+    if (!Session) Session = std::make_unique<ObservingSession>();
     Session->StudentNames = StudentNames;
     Session->TableNumber = CurrentTableNumber;
 
     // The sky view comes last: it sets the telescope's first pointing through us.
     auto* telescope = new TelescopeWindow(*this);
+    WireTelescope(telescope->Model().Hooks);
     telescope->Create();
     if (telescope->IsCreated()) TelescopePanel = telescope;
-    auto* photometer = new PhotoWindow(*this);
+    auto* photometer = new PhotoWindow(*this, Options, Clock);
+    WirePhotometer(photometer->Hooks);
     photometer->Create();
     if (photometer->IsCreated()) PhotoPanel = photometer;
-    auto* sky = new SkyWindow(*this);
+    auto* sky = new SkyWindow(*this, Options, SkyHooks());
     sky->Create();
     if (sky->IsCreated()) SkyView = sky;
 
@@ -149,6 +158,91 @@ void MainWindow::ShowReadings() {
     ReadingsLog = new ReadingsLogWindow(*this, *Session, Options.ShowMagnitudes, Options.ShowIdComments);
     ReadingsLog->Closed = [this] { ReadingsLog = nullptr; };
     ReadingsLog->Create();
+}
+
+void MainWindow::ShowDiagram() {
+    if (State != MainState::Started || !Session || Options.ShowMagnitudes == 0) return;
+    if (Diagram != nullptr) {
+        Diagram->Show(true);
+        return;
+    }
+    Diagram = new DiagramWindow(*this, *Session, Options);
+    Diagram->Closed = [this] { Diagram = nullptr; };
+    Diagram->Create();
+}
+
+// The panels never see each other: what one needs of another goes through here,
+// and finds nothing once that panel is gone.
+
+void MainWindow::WireTelescope(TelescopeHooks& h) {
+    h.MoveView = [this](MotionKind kind) -> std::optional<Real> {
+        if (SkyView == nullptr) return std::nullopt;
+        switch (kind) {
+        case MotionDrift: return SkyView->DriftStep();
+        case MotionNorth: return SkyView->StepNorth();
+        case MotionSouth: return SkyView->StepSouth();
+        case MotionEast: return SkyView->StepEast();
+        case MotionWest: return SkyView->StepWest();
+        default: return std::nullopt;
+        }
+    };
+    h.DriftUnseen = [this]() -> std::optional<Real> {
+        if (SkyView == nullptr) return std::nullopt;
+        SkyView->ViewOffsetX += 1.0L;
+        return SkyView->ViewCentreRA();
+    };
+    h.SyncView = [this](Real, Real) {
+        if (SkyView != nullptr) SkyView->SyncToPointing();
+    };
+    h.SelectField = [this](Real, Real) { return SkyView != nullptr ? SkyView->SelectFieldForPointing() : 0.0L; };
+    h.ShowMessage = [this](const std::string& text) {
+        if (SkyView != nullptr) SkyView->ShowMessage(text);
+    };
+    h.DrawDome = [this](Real fraction) {
+        if (SkyView != nullptr) SkyView->DrawDome(fraction);
+    };
+    h.RefreshView = [this] {
+        if (SkyView != nullptr) SkyView->Refresh();
+    };
+    h.MoveStep = [this]() -> uint8_t { return SkyView != nullptr ? SkyView->MoveStep : 1; };
+    h.SetMoveStep = [this](uint8_t step) {
+        if (SkyView != nullptr) SkyView->MoveStep = step;
+    };
+    h.EnablePhotometer = [this](bool enabled) {
+        if (PhotoPanel == nullptr) return;
+        if (enabled) PhotoPanel->EnableControls();
+        else PhotoPanel->DisableControls();
+    };
+    h.ReadingUnderway = [this] { return PhotoPanel != nullptr && PhotoPanel->Model().InProgress; };
+}
+
+void MainWindow::WirePhotometer(PhotoWindowHooks& h) {
+    h.LockTelescope = [this](bool locked) {
+        if (TelescopePanel != nullptr) TelescopePanel->Model().LockButtons(locked);
+    };
+    h.Pointing = [this] { return TelescopePanel != nullptr ? TelescopePanel->State().Pointing() : SkyPointing{}; };
+    h.Catalogue = [this]() -> const StarCatalog* { return SkyView != nullptr ? &SkyView->Catalog() : nullptr; };
+    h.ReadingRecorded = [this](const Reading& r) {
+        if (Session) Session->Add(r);
+    };
+}
+
+SkyWindowHooks MainWindow::SkyHooks() {
+    SkyWindowHooks h;
+    h.Telescope = [this]() -> const TelescopeState* {
+        return TelescopePanel != nullptr ? &TelescopePanel->State() : nullptr;
+    };
+    h.StartPointing = [this](const CoordPair& target) {
+        if (TelescopePanel != nullptr) TelescopePanel->Model().SetStartPointing(target);
+    };
+    h.DriftPeriodChanged = [this](uint16_t ms) {
+        if (TelescopePanel != nullptr) TelescopePanel->Model().SetDriftPeriod(ms);
+    };
+    h.ClosedDomeShown = [this] {
+        if (TelescopePanel != nullptr) TelescopePanel->Model().ClosedDomeShown();
+    };
+    h.Gone = [this] { SkyView = nullptr; };
+    return h;
 }
 
 void MainWindow::Quit() {

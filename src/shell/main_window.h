@@ -15,14 +15,18 @@ class SkyWindow;
 class TelescopeWindow;
 class PhotoWindow;
 class ObservingSession;
+class DiagramWindow;
 class ReadingsLogWindow;
 class SessionKeeper;
+struct TelescopeHooks;
+struct PhotoWindowHooks;
+struct SkyWindowHooks;
 
 enum class MainState : int { LoggedOut = 0, LoggedIn = 1, Started = 2 };
 
 // Menu command numbers of MAIN_MENU.
 enum MainCommand : int {
-    CmLogIn = 101, CmStart = 102, CmReadings = 103, CmQuit = 120,
+    CmLogIn = 101, CmStart = 102, CmReadings = 103, CmDiagram = 104, CmQuit = 120,
     CmHelpOnHelp = 901, CmHelpGettingStarted = 902, CmHelpTakingData = 903, CmHelpUser = 904,
     CmAbout = 999,
 };
@@ -51,11 +55,13 @@ public:
     MainState State = MainState::LoggedOut;
     // The run's readings, from Start on; the panels and the log observe it.
     std::unique_ptr<ObservingSession> Session;
+    DiagramWindow* Diagram = nullptr;  // while the diagram is open
     ReadingsLogWindow* ReadingsLog = nullptr;  // while the log is open
 
     void LogIn();
     void Start();
     void Quit();
+    void ShowDiagram();
     void ShowReadings();
     void ShowHelp(int command);
     void ShowAbout();
@@ -72,6 +78,9 @@ public:
     void OnDestroy() override;
 
 private:
+    void WireTelescope(TelescopeHooks& hooks);
+    void WirePhotometer(PhotoWindowHooks& hooks);
+    SkyWindowHooks SkyHooks();
     std::unique_ptr<SessionKeeper> keeper_;  // the session file of this run
 };
 

@@ -16,7 +16,7 @@
 #include "photometer/readings_log_window.h"
 #include "photometer/session_file.h"
 #include "platform/message_box.h"
-#include "resources/resources.h"
+#include "shell/file_name_dialog.h"
 #include "telescope/telescope_window.h"
 
 namespace zelt {
@@ -125,9 +125,9 @@ protected:
     // Saves through the dialog with the name typed (or the one offered).
     void SaveCsv(const std::string& typed = "") {
         std::vector<pt::DialogAction> actions;
-        if (!typed.empty()) actions.push_back(pt::Type(CsvNameField, typed));
+        if (!typed.empty()) actions.push_back(pt::Type(IdFileNameEdit, typed));
         actions.push_back(pt::Press(1));
-        pt::ExpectDialog("CSVNAME", actions);
+        pt::ExpectDialog("FILENAME", actions);
     }
 };
 
@@ -183,7 +183,11 @@ TEST_P(NotebookSwitches, ThreeReadingsInTheLogAndTheCsvWithThePanelsDigits) {
     for (int y = 0; y < 80 && !drawn; ++y) drawn = log.Pixels().TextAt(6, y) == lines[1];
     EXPECT_TRUE(drawn);
 
-    SaveCsv();
+    // The name offered: the student's, the date, in the working directory.
+    pt::ExpectDialog("FILENAME", {pt::Inspect([](plat::Dialog& d) {
+                                      EXPECT_EQ(d.ControlText(IdFileNameEdit), CsvName);
+                                  }),
+                                  pt::Press(1)});
     pt::ExpectBox(std::string("3 readings saved in ") + CsvName + ".", "Save As CSV", plat::IdOk);
     ASSERT_TRUE(log.SaveAsCsv());
     std::vector<std::vector<std::string>> rows = CsvRows(ReadAll(Dir() / CsvName));
@@ -261,17 +265,13 @@ TEST_F(Notebook, CsvIsNeverOverwrittenWithoutAskingAndFailuresLeaveTheLog) {
     const std::vector<std::string> before = log.Lines();
     std::ofstream(Dir() / "mine.csv") << "keep me";
 
-    // No: back to the name; then Cancel. Yes: replaced whole.
-    SaveCsv("mine.csv");
-    pt::ExpectBox("mine.csv already exists.\r\nDo You Want to Replace it?", "Save As CSV", plat::IdNo);
-    pt::ExpectDialog("CSVNAME", {pt::Inspect([](plat::Dialog& d) {
-                                     EXPECT_EQ(d.ControlText(CsvNameField), "mine.csv");
-                                 }),
-                                 pt::Escape()});
+    // No: nothing written. Yes: replaced whole. The extension comes by itself.
+    SaveCsv("mine");
+    pt::ExpectBox("The file mine.csv exists already. Replace it?", "Save As CSV", plat::IdNo);
     EXPECT_FALSE(log.SaveAsCsv());
     EXPECT_EQ(ReadAll(Dir() / "mine.csv"), "keep me");
     SaveCsv("mine.csv");
-    pt::ExpectBox("mine.csv already exists.\r\nDo You Want to Replace it?", "Save As CSV", plat::IdYes);
+    pt::ExpectBox("The file mine.csv exists already. Replace it?", "Save As CSV", plat::IdYes);
     pt::ExpectBox("1 reading saved in mine.csv.", "Save As CSV", plat::IdOk);
     EXPECT_TRUE(log.SaveAsCsv());
     EXPECT_EQ(ReadAll(Dir() / "mine.csv").substr(0, 9), "Students,");
@@ -294,8 +294,9 @@ TEST_F(Notebook, CsvIsNeverOverwrittenWithoutAskingAndFailuresLeaveTheLog) {
         EXPECT_FALSE(fs::exists(c.path));
     }
     // An empty name is asked for again.
-    pt::ExpectDialog("CSVNAME", {pt::Type(CsvNameField, "  "), pt::Press(1), pt::Escape()});
-    pt::ExpectBox("Please Type a File Name.", "Save As CSV", plat::IdOk);
+    pt::ExpectDialog("FILENAME", {pt::Type(IdFileNameEdit, "  "), pt::Press(1)});
+    pt::ExpectBox("Please type a file name.", "Save As CSV", plat::IdOk);
+    pt::ExpectDialog("FILENAME", {pt::Escape()});
     EXPECT_FALSE(log.SaveAsCsv());
     EXPECT_EQ(log.Lines(), before);
     if (geteuid() != 0) fs::permissions(Dir() / "ro", fs::perms::owner_all);

@@ -2,8 +2,6 @@
 // clock line, the Quit paths and the sky view reference.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include <fstream>
 #include <iterator>
 
@@ -88,23 +86,17 @@ TEST_F(MainWindowTest, OpensLoggedOutWithItsFrameMenuAndFreshOptions) {
 
 TEST(MainMenuResource, HasItsCommandsTextsAndTheHelpPopUpAtTheRight) {
     const plat::MenuResource& menu = MainMenu();
-    // Top-level commands by number, in this order, before the pop-ups.
+    ASSERT_EQ(menu.size(), 6u);
     struct Top { int id; const char* text; bool grayed; };
     const Top tops[] = {{101, "&Log In...", false}, {102, "&Start", true}, {103, "&Readings...", true},
-                        {120, "&Quit", false}};
-    std::size_t previous = 0;
-    for (const Top& top : tops) {
-        auto it = std::find_if(menu.begin(), menu.end(), [&](const plat::MenuItem& m) { return m.id == top.id; });
-        ASSERT_NE(it, menu.end()) << top.text;
-        std::size_t at = static_cast<std::size_t>(it - menu.begin());
-        EXPECT_TRUE(at == 0 || at > previous) << top.text;
-        previous = at;
-        EXPECT_EQ(it->text, top.text);
-        EXPECT_EQ(it->grayed, top.grayed);
-        EXPECT_FALSE(it->rightJustified);
-        EXPECT_TRUE(it->items.empty());
+                        {104, "&Diagram...", true}, {120, "&Quit", false}};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(menu[i].id, tops[i].id);
+        EXPECT_EQ(menu[i].text, tops[i].text);
+        EXPECT_EQ(menu[i].grayed, tops[i].grayed);
+        EXPECT_FALSE(menu[i].rightJustified);
+        EXPECT_TRUE(menu[i].items.empty());
     }
-    EXPECT_EQ(menu[0].id, 101);
     const plat::MenuItem& help = menu.back();
     EXPECT_EQ(help.text, "&Help");
     EXPECT_TRUE(help.rightJustified);
@@ -264,8 +256,8 @@ TEST_F(MainWindowTest, StartCreatesThePanelsInOrderAtTheirPlaces) {
     EXPECT_EQ(main.PhotoPanel->ClassName(), "PhotoWindow");
     EXPECT_EQ(main.SkyView->ClassName(), "SkyWindow");
     // The sky view, created last, pointed the telescope at the start field.
-    EXPECT_NEAR(static_cast<double>(main.TelescopePanel->PointingRA), 8.673333, 1e-6);
-    EXPECT_NEAR(static_cast<double>(main.TelescopePanel->PointingDec), 19.66667, 1e-6);
+    EXPECT_NEAR(static_cast<double>(main.TelescopePanel->State().PointingRA), 8.673333, 1e-6);
+    EXPECT_NEAR(static_cast<double>(main.TelescopePanel->State().PointingDec), 19.66667, 1e-6);
 
     // The date and time line, and the clock running.
     const plat::Image& screen = main.Pixels();

@@ -126,6 +126,7 @@ void Window::Peer::Build(Window& w) {
 
     auto* client = new detail::ClientWidget(&w, outer);
     p.client = client;
+    if (w.WantsKeys()) client->setFocusPolicy(Qt::StrongFocus);
     // The frame's client area is a window of its own, so that tools outside the
     // program can measure it.
     if (kind == WindowKind::Frame && !detail::InSession()) client->setAttribute(Qt::WA_NativeWindow);

@@ -1,6 +1,7 @@
 #include "widgets.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -48,6 +49,41 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
     }
 }
 
+namespace {
+
+// The window's own code for a key, 0 for one it does not get.
+int KeyCodeOf(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Left: return KeyLeft;
+        case Qt::Key_Right: return KeyRight;
+        case Qt::Key_Up: return KeyUp;
+        case Qt::Key_Down: return KeyDown;
+        case Qt::Key_PageUp: return KeyPageUp;
+        case Qt::Key_PageDown: return KeyPageDown;
+        default: break;
+    }
+    const QString text = event.text();
+    if (text.size() == 1 && text[0].unicode() >= 0x20 && text[0].unicode() < 0x7F) return text[0].unicode();
+    return 0;
+}
+
+// Hands a key to a window that answers keys; false when it is not one for it.
+bool SendKey(Window* w, const QKeyEvent& event, bool navigationOnly) {
+    if (!w || !w->WantsKeys()) return false;
+    const int key = KeyCodeOf(event);
+    if (key == 0 || (navigationOnly && key < 0x100)) return false;
+    EventScope scope;
+    w->PressKey(key);
+    return true;
+}
+
+}  // namespace
+
+void ClientWidget::keyPressEvent(QKeyEvent* event) {
+    if (SendKey(host, *event, false)) { event->accept(); return; }
+    QWidget::keyPressEvent(event);
+}
+
 HookedButton::HookedButton(PushButton* b, const QString& text, QWidget* parent) : QPushButton(text, parent), button(b) {}
 
 void HookedButton::mousePressEvent(QMouseEvent* event) {
@@ -83,6 +119,8 @@ void HookedButton::mouseDoubleClickEvent(QMouseEvent* event) {
 // A hooked button has no keyboard click either: only its hooks work it.
 void HookedButton::keyPressEvent(QKeyEvent* event) {
     if (button && button->Hooks()) { event->ignore(); return; }
+    // Arrows and page keys belong to a window that answers keys, not to focus moves.
+    if (button && SendKey(&button->Owner(), *event, true)) { event->accept(); return; }
     QPushButton::keyPressEvent(event);
 }
 

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QImage>
+#include <cstring>
+
+#include "diagram/png_writer.h"
+#include "diagram_scratch.h"
+
+namespace zelt {
+namespace {
+
+using diagram_test::DataScratch;
+
+TEST(PngWriter, ChecksumsMatchTheirDefinitions) {
+    const char* text = "Wikipedia";
+    EXPECT_EQ(Adler32(reinterpret_cast<const uint8_t*>(text), std::strlen(text)), 0x11E60398u);
+    const uint8_t iend[] = {'I', 'E', 'N', 'D'};
+    EXPECT_EQ(Crc32(iend, 4), 0xAE426082u);
+    const char* digits = "123456789";
+    EXPECT_EQ(Crc32(reinterpret_cast<const uint8_t*>(digits), 9), 0xCBF43926u);
+}
+
+// Read back by an independent decoder; large enough for several stored blocks.
+TEST(PngWriter, AnotherDecoderReadsThePixelsBack) {
+    for (auto [w, h] : {std::pair{1, 1}, std::pair{3, 2}, std::pair{300, 250}}) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(w + 5) * h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w + 5; ++x)
+                pixels[static_cast<size_t>(y) * (w + 5) + x] =
+                    0xFF000000u | static_cast<uint32_t>((x * 7) & 255) << 16 | static_cast<uint32_t>((y * 3) & 255) << 8 |
+                    static_cast<uint32_t>((x + y) & 255);
+        std::vector<uint8_t> png = EncodePng(w, h, pixels.data(), w + 5);
+        QImage image;
+        ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+        ASSERT_EQ(image.width(), w);
+        ASSERT_EQ(image.height(), h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(image.pixel(x, y), pixels[static_cast<size_t>(y) * (w + 5) + x]) << x << "," << y;
+    }
+}
+
+class PngFiles : public DataScratch {};
+
+TEST_F(PngFiles, ASaveReplacesTheWholeFileOrLeavesItAlone) {
+    diagram_test::WriteAll("plot.png", "old contents");
+    std::vector<uint8_t> bytes = {1, 2, 3, 4};
+    EXPECT_EQ(SaveFileWhole("plot.png", bytes), 0);
+    EXPECT_EQ(diagram_test::ReadAll("plot.png"), std::string("\x01\x02\x03\x04", 4));
+    EXPECT_NE(SaveFileWhole("no/such/folder/plot.png", bytes), 0);
+    std::filesystem::create_directory("locked");
+    std::filesystem::permissions("locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    if (geteuid() != 0) EXPECT_EQ(SaveFileWhole("locked/plot.png", bytes), 5);
+    std::filesystem::permissions("locked", std::filesystem::perms::owner_all);
+    // No temporary file is left behind.
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) files += entry.path().filename().string().find(".tmp") != std::string::npos;
+    EXPECT_EQ(files, 0);
+}
+
+}  // namespace
+}  // namespace zelt
