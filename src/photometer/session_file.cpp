@@ -138,7 +138,10 @@ public:
 
     std::string Text() {
         std::string out;
-        if (!UnescapeText(Take(), out)) ok_ = false;
+        if (!UnescapeText(Take(), out)) {
+            ok_ = false;
+            out.clear();
+        }
         return out;
     }
     template <class T>
@@ -191,9 +194,13 @@ bool DecodeHeader(std::string_view line, SessionFileContents& out) {
     std::vector<std::string_view> fields;
     if (!SplitChecked(line, HeaderTag, fields)) return false;
     FieldReader in(fields);
-    for (auto& name : out.StudentNames) name = in.Text();
-    out.TableNumber = in.Text();
-    return in.Ok();
+    std::array<std::string, 4> names;
+    for (auto& name : names) name = in.Text();
+    std::string table = in.Text();
+    if (!in.Ok()) return false;  // nothing of a bad header is taken
+    out.StudentNames = std::move(names);
+    out.TableNumber = std::move(table);
+    return true;
 }
 
 std::string LineName(std::size_t n) { return "line " + std::to_string(n); }

@@ -140,6 +140,16 @@ TEST(SessionFileParse, DamageIsFoundAndTheGoodReadingsBeforeItKept) {
         EXPECT_EQ(got.Readings.size(), c.kept) << c.problem;
     }
     EXPECT_FALSE(ParseSessionFile("").Damaged);  // nothing written yet is no damage
+    // Nothing of a header that does not hold is taken, not even the names before the fault.
+    std::string header = EncodeSessionHeader({"Ann", "Bob", "", ""}, "3");
+    header[header.size() - 1] ^= 1;
+    SessionFileContents bad = ParseSessionFile(header + "\n");
+    EXPECT_EQ(bad.Problem, "it is not a session file");
+    EXPECT_EQ(bad.StudentNames[0], "");
+    std::string longName = "ZELT session 1\t" + std::string(300, 'x') + "\t\t\t\t";
+    bad = ParseSessionFile(longName + "\t00000000\n");
+    EXPECT_TRUE(bad.Damaged);
+    EXPECT_EQ(bad.StudentNames[0], "");
 }
 
 class SessionFileOnDisk : public ::testing::Test {
