@@ -6,7 +6,8 @@ set(PLATFORM_SOURCES
   message_box.cpp
   surface.cpp
   testing.cpp
-  window.cpp)
+  window.cpp
+  zoom.cpp)
 # The desktop backend on Qt 6 Widgets (in qt/).
 set(PLATFORM_QT_SOURCES
   qt_application.cpp
@@ -14,4 +15,5 @@ set(PLATFORM_QT_SOURCES
   qt_dialog_peer.cpp
   qt_message_box.cpp
   qt_window_peer.cpp
+  qt_zoom.cpp
   widgets.cpp)
