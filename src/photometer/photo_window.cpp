@@ -5,9 +5,6 @@
 #include "astro/angle_text.h"
 #include "astro/astro_time.h"
 #include "platform/message_box.h"
-#include "shell/main_window.h"
-#include "sky/sky_window.h"
-#include "telescope/telescope_window.h"
 
 namespace zelt {
 
@@ -58,7 +55,8 @@ void ValueOn(plat::Surface& dc, int x, int y, const std::string& text) {
 
 }  // namespace
 
-PhotoWindow::PhotoWindow(MainWindow& main) : plat::Window(&main, ""), Main(main) {
+PhotoWindow::PhotoWindow(plat::Window& main, const PhotOpts& options, DateTime& clock)
+    : plat::Window(&main, ""), Main(main), Options(options), Clock(clock) {
     SetKind(plat::WindowKind::Child);
     SetStyle(plat::WindowStyle::Child(/*withBorder=*/false));
     SetPosition(475, 0);
@@ -94,7 +92,7 @@ void PhotoWindow::DisableControls() {
 }
 
 void PhotoWindow::LockTelescope(bool locked) {
-    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->EnableAllButtons(!locked);
+    if (Hooks.LockTelescope) Hooks.LockTelescope(locked);
 }
 
 void PhotoWindow::OnCommand(int id) {
@@ -136,17 +134,14 @@ void PhotoWindow::TakeReading() {
         return;
     }
 
-    Real ra = 0.0L, dec = 0.0L;
-    if (Main.TelescopePanel != nullptr) {
-        ra = Main.TelescopePanel->PointingRA;
-        dec = Main.TelescopePanel->PointingDec;
-        LockTelescope(true);
-    }
-    if (Main.SkyView != nullptr) photometer_.FindStar(ra, dec, &Main.SkyView->Catalog());
+    const SkyPointing pointing = Hooks.Pointing ? Hooks.Pointing() : SkyPointing{};
+    LockTelescope(true);
+    if (const StarCatalog* stars = Hooks.Catalogue ? Hooks.Catalogue() : nullptr)
+        photometer_.FindStar(pointing.RA, pointing.Dec, stars);
     ReadingLamp.TurnOn();
-    photometer_.StartReading(Main.Options);
-    if (Main.Options.ShowIdComments) DrawStarId();
-    if (Main.Options.ShowMagnitudes) DrawMagnitude();
+    photometer_.StartReading(Options);
+    if (Options.ShowIdComments) DrawStarId();
+    if (Options.ShowMagnitudes) DrawMagnitude();
     DisableControls();
     DrawElapsed();
     DrawResults();
@@ -179,8 +174,8 @@ void PhotoWindow::OnReadingTick() {
             ReadingLamp.TurnOff();
             if (photometer_.SkyOnly) DrawMeanSky();
             DrawObservationStamp(false);
-            if (Main.Options.ShowIdComments) DrawStarId();
-            if (Main.Options.ShowMagnitudes) DrawMagnitude();
+            if (Options.ShowIdComments) DrawStarId();
+            if (Options.ShowMagnitudes) DrawMagnitude();
             LockTelescope(false);
             EnableControls();
             plat::Beep();
@@ -198,8 +193,8 @@ void PhotoWindow::Paint(plat::Surface& surface) {
     DrawResults();
     DrawMeanSky();
     if (photometer_.RawCounts[photometer_.Integrations - 1] > 0) DrawObservationStamp(false);
-    if (Main.Options.ShowIdComments) DrawStarId();
-    if (Main.Options.ShowMagnitudes) DrawMagnitude();
+    if (Options.ShowIdComments) DrawStarId();
+    if (Options.ShowMagnitudes) DrawMagnitude();
 }
 
 void PhotoWindow::Label(int x, int y, const std::string& text) { LabelOn(Dc(), x, y, text); }
@@ -274,10 +269,9 @@ void PhotoWindow::DrawStarId() {
     LabelOn(dc, 160, 415, "Comments");
     ValueOn(dc, 250, 390, Spaces(15));
     ValueOn(dc, 250, 415, Spaces(23));
-    const PhotoWindow* panel = Main.PhotoPanel;
-    if (panel != nullptr && panel->Model().Star) {
-        ValueOn(dc, 250, 390, panel->Model().Star->Id);
-        ValueOn(dc, 250, 415, panel->Model().Star->Comment);
+    if (photometer_.Star) {
+        ValueOn(dc, 250, 390, photometer_.Star->Id);
+        ValueOn(dc, 250, 415, photometer_.Star->Comment);
     } else {
         ValueOn(dc, 250, 390, "Sky");
         ValueOn(dc, 250, 415, "No Star in Aperture");
@@ -285,8 +279,8 @@ void PhotoWindow::DrawStarId() {
 }
 
 void PhotoWindow::DrawObservationStamp(bool erase) {
-    Main.Clock = ReadClock();
-    DateTime ut = UniversalTime(Main.Clock, UTOffsetInForce(Main.Options));
+    Clock = ReadClock();
+    DateTime ut = UniversalTime(Clock, UTOffsetInForce(Options));
     plat::Surface dc = Main.NewDc();
     if (erase) {
         plat::Colour background = dc.SetBackgroundColour(plat::LightGrey);

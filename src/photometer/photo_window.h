@@ -3,20 +3,32 @@
 // lamp and the 100 ms reading timer; draws settings, progress and results, and the
 // star identity and observation stamp in the main window.
 //
-// Contract used by the main window and the telescope panel (the owner of this file
-// may add to it but keeps these):
+// Contract used by the main window, which also wires the telescope's calls to it
+// (the owner of this file may add to it but keeps these):
 //   void EnableControls(); void DisableControls();
 //   void DrawSettings();                 also called by the main window's paint
 //   const Photometer& Model() const;     the reading model (its copy of the star found)
+#include <functional>
 #include <string>
 
+#include "astro/astro_time.h"
 #include "photometer/photometer.h"
 #include "platform/window.h"
+#include "shell/phot_opts.h"
 #include "telescope/lamp.h"
+#include "telescope/telescope.h"
 
 namespace zelt {
 
-class MainWindow;
+class StarCatalog;
+
+// What a reading needs of the rest of the observatory, wired by the main window.
+// Unwired: no telescope to lock, the pointing at 0 h, 0 degrees, no stars.
+struct PhotoWindowHooks {
+    std::function<void(bool locked)> LockTelescope;  // the nine buttons, while a reading runs
+    std::function<SkyPointing()> Pointing;
+    std::function<const StarCatalog*()> Catalogue;   // the current field's stars
+};
 
 // Control ids of the panel.
 enum PhotoControl : int {
@@ -31,10 +43,15 @@ inline constexpr const char* NoSignalText = " NO SIGNAL ";
 
 class PhotoWindow : public plat::Window {
 public:
-    explicit PhotoWindow(MainWindow& main);
+    // A child of the main window, on whose surface it draws the star identity and the
+    // observation stamp; the clock is the main window's, stamped at each reading.
+    PhotoWindow(plat::Window& main, const PhotOpts& options, DateTime& clock);
     ~PhotoWindow() override;
 
-    MainWindow& Main;
+    plat::Window& Main;
+    const PhotOpts& Options;
+    DateTime& Clock;
+    PhotoWindowHooks Hooks;
     plat::PushButton* FilterButton = nullptr;
     plat::PushButton* SecondsButton = nullptr;
     plat::PushButton* IntegrationsButton = nullptr;

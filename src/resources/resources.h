@@ -16,6 +16,7 @@ const plat::DialogTemplate& PasswordConfirmTemplate();  // PWCONF_DIALOG (login_
 const plat::DialogTemplate& StartupTemplate();   // STARTUP          (startup_template.cpp)
 const plat::DialogTemplate& AboutTemplate();     // HELP_ABOUT       (about_template.cpp)
 const plat::DialogTemplate& CoordinatesTemplate();  // COORDIN       (coordin_template.cpp)
+const plat::DialogTemplate& FileNameTemplate();  // FILENAME         (file_name_template.cpp)
 
 // Looked up without regard to letter case; an unknown name gives an empty template.
 const plat::DialogTemplate& FindDialogTemplate(const std::string& name);

@@ -104,12 +104,14 @@ void MainWindow::Start() {
 
     // The sky view comes last: it sets the telescope's first pointing through us.
     auto* telescope = new TelescopeWindow(*this);
+    WireTelescope(telescope->Model().Hooks);
     telescope->Create();
     if (telescope->IsCreated()) TelescopePanel = telescope;
-    auto* photometer = new PhotoWindow(*this);
+    auto* photometer = new PhotoWindow(*this, Options, Clock);
+    WirePhotometer(photometer->Hooks);
     photometer->Create();
     if (photometer->IsCreated()) PhotoPanel = photometer;
-    auto* sky = new SkyWindow(*this);
+    auto* sky = new SkyWindow(*this, Options, SkyHooks());
     sky->Create();
     if (sky->IsCreated()) SkyView = sky;
 
@@ -118,6 +120,77 @@ void MainWindow::Start() {
         DrawStartedScreen(dc);
     }
     StartClock();
+}
+
+// The panels never see each other: what one needs of another goes through here,
+// and finds nothing once that panel is gone.
+
+void MainWindow::WireTelescope(TelescopeHooks& h) {
+    h.MoveView = [this](MotionKind kind) -> std::optional<Real> {
+        if (SkyView == nullptr) return std::nullopt;
+        switch (kind) {
+        case MotionDrift: return SkyView->DriftStep();
+        case MotionNorth: return SkyView->StepNorth();
+        case MotionSouth: return SkyView->StepSouth();
+        case MotionEast: return SkyView->StepEast();
+        case MotionWest: return SkyView->StepWest();
+        default: return std::nullopt;
+        }
+    };
+    h.DriftUnseen = [this]() -> std::optional<Real> {
+        if (SkyView == nullptr) return std::nullopt;
+        SkyView->ViewOffsetX += 1.0L;
+        return SkyView->ViewCentreRA();
+    };
+    h.SyncView = [this](Real, Real) {
+        if (SkyView != nullptr) SkyView->SyncToPointing();
+    };
+    h.SelectField = [this](Real, Real) { return SkyView != nullptr ? SkyView->SelectFieldForPointing() : 0.0L; };
+    h.ShowMessage = [this](const std::string& text) {
+        if (SkyView != nullptr) SkyView->ShowMessage(text);
+    };
+    h.DrawDome = [this](Real fraction) {
+        if (SkyView != nullptr) SkyView->DrawDome(fraction);
+    };
+    h.RefreshView = [this] {
+        if (SkyView != nullptr) SkyView->Refresh();
+    };
+    h.MoveStep = [this]() -> uint8_t { return SkyView != nullptr ? SkyView->MoveStep : 1; };
+    h.SetMoveStep = [this](uint8_t step) {
+        if (SkyView != nullptr) SkyView->MoveStep = step;
+    };
+    h.EnablePhotometer = [this](bool enabled) {
+        if (PhotoPanel == nullptr) return;
+        if (enabled) PhotoPanel->EnableControls();
+        else PhotoPanel->DisableControls();
+    };
+    h.ReadingUnderway = [this] { return PhotoPanel != nullptr && PhotoPanel->Model().InProgress; };
+}
+
+void MainWindow::WirePhotometer(PhotoWindowHooks& h) {
+    h.LockTelescope = [this](bool locked) {
+        if (TelescopePanel != nullptr) TelescopePanel->Model().LockButtons(locked);
+    };
+    h.Pointing = [this] { return TelescopePanel != nullptr ? TelescopePanel->State().Pointing() : SkyPointing{}; };
+    h.Catalogue = [this]() -> const StarCatalog* { return SkyView != nullptr ? &SkyView->Catalog() : nullptr; };
+}
+
+SkyWindowHooks MainWindow::SkyHooks() {
+    SkyWindowHooks h;
+    h.Telescope = [this]() -> const TelescopeState* {
+        return TelescopePanel != nullptr ? &TelescopePanel->State() : nullptr;
+    };
+    h.StartPointing = [this](const CoordPair& target) {
+        if (TelescopePanel != nullptr) TelescopePanel->Model().SetStartPointing(target);
+    };
+    h.DriftPeriodChanged = [this](uint16_t ms) {
+        if (TelescopePanel != nullptr) TelescopePanel->Model().SetDriftPeriod(ms);
+    };
+    h.ClosedDomeShown = [this] {
+        if (TelescopePanel != nullptr) TelescopePanel->Model().ClosedDomeShown();
+    };
+    h.Gone = [this] { SkyView = nullptr; };
+    return h;
 }
 
 void MainWindow::Quit() {

@@ -13,6 +13,9 @@ namespace zelt {
 class SkyWindow;
 class TelescopeWindow;
 class PhotoWindow;
+struct TelescopeHooks;
+struct PhotoWindowHooks;
+struct SkyWindowHooks;
 
 enum class MainState : int { LoggedOut = 0, LoggedIn = 1, Started = 2 };
 
@@ -62,6 +65,11 @@ public:
     void OnTimer(int id) override;
     void OnChildDestroyed(plat::Window& child) override;
     void OnDestroy() override;
+
+private:
+    void WireTelescope(TelescopeHooks& hooks);
+    void WirePhotometer(PhotoWindowHooks& hooks);
+    SkyWindowHooks SkyHooks();
 };
 
 }  // namespace zelt

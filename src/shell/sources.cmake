@@ -7,5 +7,5 @@ list(APPEND SHELL_UI_SOURCES main_window.cpp pho_app.cpp)
 list(APPEND SHELL_MODEL_SOURCES text_file_reader.cpp dib_image.cpp)
 # The instructor's answer key on the command line.
 list(APPEND SHELL_MODEL_SOURCES answer_key.cpp)
-list(APPEND SHELL_UI_SOURCES dialog_text.cpp login_dialog.cpp startup_dialog.cpp text_window.cpp
+list(APPEND SHELL_UI_SOURCES dialog_text.cpp login_dialog.cpp startup_dialog.cpp text_window.cpp file_name_dialog.cpp
      picture_step.cpp about_dialog.cpp)

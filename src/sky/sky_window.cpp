@@ -2,8 +2,6 @@
 
 #include "core/fixed_text.h"
 #include "platform/message_box.h"
-#include "shell/main_window.h"
-#include "telescope/telescope_window.h"
 
 namespace zelt {
 
@@ -19,9 +17,9 @@ const plat::Rect PictureArea{1, 1, 1 + SkyPictureSize, 1 + SkyPictureSize};
 
 }  // namespace
 
-SkyWindow::SkyWindow(MainWindow& main)
-    : plat::Window(&main, ""), Main(main), SkyImage(SkyImageSize, SkyImageSize, plat::Black),
-      imageDc_(SkyImage) {
+SkyWindow::SkyWindow(plat::Window& parent, const PhotOpts& options, SkyWindowHooks hooks)
+    : plat::Window(&parent, ""), Options(options), ViewHooks(std::move(hooks)),
+      SkyImage(SkyImageSize, SkyImageSize, plat::Black), imageDc_(SkyImage) {
     SetKind(plat::WindowKind::Child);
     SetStyle(plat::WindowStyle::Child(/*withBorder=*/true));
     SetClassName("SkyWindow");
@@ -29,15 +27,14 @@ SkyWindow::SkyWindow(MainWindow& main)
     SetSize(315, 315);
 
     WireHooks();
-    LoadFieldList(Directory(), FieldText(Main.Options.StarFieldListFile));
+    LoadFieldList(Directory(), FieldText(Options.StarFieldListFile));
     if (ChooseStartField() != nullptr) {
         TakeStartField();
     } else {
         // No field list (or an empty one): no stars, and a view that still paints, a
         // field-sized picture about the telescope's own pointing.
         SyncToPointing();
-        if (Main.TelescopePanel != nullptr)
-            Main.TelescopePanel->DriftPeriod = DriftPeriodFor(Projection.RAWidth);
+        if (ViewHooks.DriftPeriodChanged) ViewHooks.DriftPeriodChanged(DriftPeriodFor(Projection.RAWidth));
         RenderedScale = 0.0L;
     }
 }
@@ -51,7 +48,7 @@ void SkyWindow::WireHooks() {
                          plat::MbOk | plat::MbIconExclamation);
     };
     Hooks.SetDriftPeriod = [this](uint16_t ms) {
-        if (Main.TelescopePanel != nullptr) Main.TelescopePanel->DriftPeriod = ms;
+        if (ViewHooks.DriftPeriodChanged) ViewHooks.DriftPeriodChanged(ms);
     };
     Hooks.ForceRender = [this] { RenderedScale = 0.0L; };
 }
@@ -59,14 +56,8 @@ void SkyWindow::WireHooks() {
 // The telescope starts at the centre of the start field, which is then loaded.
 void SkyWindow::TakeStartField() {
     const StarFieldEntry* entry = ChooseStartField();
-    CoordPair target{entry->RA * 2.0L * Pi / 24.0L, entry->Dec * Pi / 180.0L};
-    ownRA_ = target.RA * 24.0L / (2.0L * Pi);
-    ownDec_ = target.Dec * 180.0L / Pi;
-    if (TelescopeWindow* tel = Main.TelescopePanel) {
-        tel->TargetCoords = target;
-        tel->PointingRA = ownRA_;
-        tel->PointingDec = ownDec_;
-    }
+    const CoordPair target{entry->RA * 2.0L * Pi / 24.0L, entry->Dec * Pi / 180.0L};
+    if (ViewHooks.StartPointing) ViewHooks.StartPointing(target);
     CurrentFieldName.assign(1, ' ');
     MoveStep = 1;
     FirstLoad = true;
@@ -74,56 +65,52 @@ void SkyWindow::TakeStartField() {
     RenderedScale = 0.0L;
 }
 
-std::string SkyWindow::Directory() const { return FieldText(Main.Options.Directory); }
+std::string SkyWindow::Directory() const { return FieldText(Options.Directory); }
 
-Real SkyWindow::PointingRA() const {
-    return Main.TelescopePanel != nullptr ? Main.TelescopePanel->PointingRA : ownRA_;
-}
-
-Real SkyWindow::PointingDec() const {
-    return Main.TelescopePanel != nullptr ? Main.TelescopePanel->PointingDec : ownDec_;
+SkyPointing SkyWindow::Pointing() const {
+    const TelescopeState* t = ViewHooks.Telescope ? ViewHooks.Telescope() : nullptr;
+    return t != nullptr ? t->Pointing() : SkyPointing{};
 }
 
 Real SkyWindow::SelectFieldForPointing() {
-    return SkyField::SelectFieldForPointing(PointingRA(), PointingDec(), Directory());
+    const SkyPointing p = Pointing();
+    return SkyField::SelectFieldForPointing(p.RA, p.Dec, Directory());
 }
 
-void SkyWindow::SyncToPointing() { SkyField::SyncToPointing(PointingRA(), PointingDec()); }
+void SkyWindow::SyncToPointing() {
+    const SkyPointing p = Pointing();
+    SkyField::SyncToPointing(p.RA, p.Dec);
+}
 
-// Each step moves the offsets, repaints and hands the new pointing to the panel.
-void SkyWindow::DriftStep() {
+// Each step moves the offsets, repaints and gives the new pointing for the panel.
+Real SkyWindow::DriftStep() {
     SkyField::DriftStep();
     Refresh();
-    ownRA_ = ViewCentreRA();
-    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->ShowRA(ownRA_);
+    return ViewCentreRA();
 }
 
-void SkyWindow::StepEast() {
+Real SkyWindow::StepEast() {
     SkyField::StepEast();
     Refresh();
-    ownRA_ = ViewCentreRA();
-    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->ShowRA(ownRA_);
+    return ViewCentreRA();
 }
 
-void SkyWindow::StepWest() {
+Real SkyWindow::StepWest() {
     SkyField::StepWest();
     Refresh();
-    ownRA_ = ViewCentreRA();
-    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->ShowRA(ownRA_);
+    return ViewCentreRA();
 }
 
-void SkyWindow::StepNorth() {
+Real SkyWindow::StepNorth() {
     SkyField::StepNorth();
     Refresh();
-    ownDec_ = ViewCentreDec();
-    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->ShowDec(ownDec_);
+    return ViewCentreDec();
 }
 
-void SkyWindow::StepSouth() {
+Real SkyWindow::StepSouth() {
     SkyField::StepSouth();
     Refresh();
-    ownDec_ = ViewCentreDec();
-    if (Main.TelescopePanel != nullptr) Main.TelescopePanel->ShowDec(ownDec_);
+    return ViewCentreDec();
 }
 
 void SkyWindow::SetupWindow() { imageDc_.SelectPen(DomePen); }
@@ -132,13 +119,10 @@ void SkyWindow::Refresh() { Paint(Dc()); }
 
 void SkyWindow::Paint(plat::Surface& surface) {
     if (finalised_) return;
-    TelescopeWindow* tel = Main.TelescopePanel;
+    const TelescopeState* tel = ViewHooks.Telescope ? ViewHooks.Telescope() : nullptr;
     if (tel == nullptr || tel->DomeState == DomeClosed) {
         DrawDome(0.0L);
-        if (tel != nullptr) {
-            tel->Redraw();
-            if (tel->Tracking) tel->TrackingButton->Enable(true);
-        }
+        if (tel != nullptr && ViewHooks.ClosedDomeShown) ViewHooks.ClosedDomeShown();
         return;
     }
     if (tel->Motion == MotionSlew) {
@@ -222,7 +206,7 @@ void SkyWindow::Finalise() {
     FieldList.Clear();
     FieldList.Loaded = false;
     SkyImage.Resize(0, 0);
-    if (Main.SkyView == this) Main.SkyView = nullptr;
+    if (ViewHooks.Gone) ViewHooks.Gone();
 }
 
 }  // namespace zelt

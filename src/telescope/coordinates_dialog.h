@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/dialog.h"
-#include "telescope/telescope_window.h"
+#include "telescope/telescope.h"
 
 namespace zelt {
 

@@ -1,2 +1,2 @@
-set(TELESCOPE_MODEL_SOURCES)
+set(TELESCOPE_MODEL_SOURCES telescope.cpp)
 set(TELESCOPE_UI_SOURCES telescope_window.cpp lamp.cpp coordinates_dialog.cpp)

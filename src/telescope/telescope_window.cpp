@@ -1,14 +1,10 @@
 #include "telescope/telescope_window.h"
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "astro/angle_text.h"
-#include "photometer/photo_window.h"
-#include "shell/main_window.h"
 #include "sky/sky_projection.h"
-#include "sky/sky_window.h"
 #include "telescope/coordinates_dialog.h"
 
 namespace zelt {
@@ -32,15 +28,6 @@ std::string RightAligned(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-// The slew time: two seconds plus 30 ms a degree, kept in the timer's 32 bits.
-unsigned SlewPeriod(Real distance) {
-    int64_t extra = Round64(distance * 30.0L);
-    if (extra < 0) extra = 0;
-    const int64_t limit = std::numeric_limits<unsigned>::max();
-    int64_t period = extra > limit - 2000 ? limit : 2000 + extra;
-    return static_cast<unsigned>(period);
-}
-
 }  // namespace
 
 void RepeatButton::OnMouseDown() {
@@ -58,7 +45,7 @@ void RepeatButton::OnMouseUp() {
 
 void RepeatButton::OnDoubleClick() { OnMouseUp(); }
 
-TelescopeWindow::TelescopeWindow(MainWindow& main) : plat::Window(&main, ""), Main(main) {
+TelescopeWindow::TelescopeWindow(plat::Window& parent) : plat::Window(&parent, "") {
     SetKind(plat::WindowKind::Child);
     SetStyle(plat::WindowStyle::Child(/*withBorder=*/false));
     SetPosition(0, 0);
@@ -81,6 +68,7 @@ TelescopeWindow::TelescopeWindow(MainWindow& main) : plat::Window(&main, ""), Ma
         repeat[i]->Button = buttons[i];
         buttons[i]->SetMouseHooks(repeat[i]);
     }
+    WireModel();
 }
 
 TelescopeWindow::~TelescopeWindow() {
@@ -88,268 +76,64 @@ TelescopeWindow::~TelescopeWindow() {
         if (b != nullptr) b->SetMouseHooks(nullptr);
 }
 
-void TelescopeWindow::SetupWindow() {
-    DomeButton->Enable(true);
-    TrackingButton->Enable(false);
-    EnableMotionButtons(false);
+// The model's hooks that belong to the panel: its timers, lamps, buttons and value lines.
+void TelescopeWindow::WireModel() {
+    TelescopeHooks& h = telescope_.Hooks;
+    h.StartTimer = [this](int id, unsigned ms) { StartTimer(id, ms); };
+    h.StopTimer = [this](int id) { StopTimer(id); };
+    h.Redraw = [this] { Redraw(); };
+    h.ButtonsChanged = [this] { ShowButtons(); };
+    h.LampsChanged = [this] { ShowMotionLamps(); };
+    h.MoveEnded = [this](MotionKind ended) { DirectionButton(ended - MotionNorth).Pressed = false; };
+    h.PointingRAChanged = [this](Real ra) { DrawValueLine(25, 240, RAText(ra)); };
+    h.PointingDecChanged = [this](Real dec) { DrawValueLine(25, 275, DecText(dec)); };
 }
 
-void TelescopeWindow::EnableMotionButtons(bool enabled) {
-    for (plat::PushButton* b : {SlewRateButton, NorthButton, SouthButton, EastButton, WestButton,
-                                MonitorButton, SetCoordinatesButton})
-        b->Enable(enabled);
-}
+void TelescopeWindow::SetupWindow() { ShowButtons(); }
 
-void TelescopeWindow::EnableAllButtons(bool enabled) {
-    DomeButton->Enable(enabled);
-    // A slew still under way when a reading ends keeps Tracking locked until it is over.
-    TrackingButton->Enable(enabled && !Moving);
-    EnableMotionButtons(enabled);
-}
-
-// --- the photometer's reading controls, when the panel exists ---
-
-static void PhotoEnable(MainWindow& main) {
-    if (main.PhotoPanel != nullptr) main.PhotoPanel->EnableControls();
-}
-
-static bool ReadingUnderway(const MainWindow& main) {
-    return main.PhotoPanel != nullptr && main.PhotoPanel->Model().InProgress;
-}
-
-static void PhotoDisable(MainWindow& main) {
-    if (main.PhotoPanel != nullptr) main.PhotoPanel->DisableControls();
-}
-
-// --- motion ---
-
-void TelescopeWindow::BeginMove(MotionKind kind) {
-    if (Moving) EndMove();
-    Moving = true;
-    TrackingButton->Enable(false);
-    switch (kind) {
-    case MotionNorth: NorthLamp.TurnOn(); break;
-    case MotionSouth: SouthLamp.TurnOn(); break;
-    case MotionEast: EastLamp.TurnOn(); break;
-    case MotionWest: WestLamp.TurnOn(); break;
-    default: break;
-    }
-    Motion = kind;
-    StartTimer(MotionTimerId, static_cast<unsigned>(Round(2.0L / SlewRate * 250.0L)));
-}
-
-void TelescopeWindow::EndMove() {
-    Moving = false;
-    TrackingButton->Enable(true);
-    StopTimer(MotionTimerId);
-    const MotionKind ended = Motion;
-    switch (ended) {
-    case MotionNorth: NorthLamp.TurnOff(); north_.Pressed = false; break;
-    case MotionSouth: SouthLamp.TurnOff(); south_.Pressed = false; break;
-    case MotionEast: EastLamp.TurnOff(); east_.Pressed = false; break;
-    case MotionWest: WestLamp.TurnOff(); west_.Pressed = false; break;
-    case MotionSlew: SlewLamp.TurnOff(); break;  // a slew cut short by a direction press
-    default: break;
-    }
-    Motion = MotionNone;
-    // A slew cut short leaves "Telescope is Slewing" in the view: show the field instead.
-    if (ended == MotionSlew && DomeState == DomeOpen && Main.SkyView != nullptr)
-        Main.SkyView->Refresh();
-}
-
-void TelescopeWindow::ResumeIdleMotion() {
-    if (Tracking) {
-        Motion = MotionNone;
-    } else {
-        Motion = MotionDrift;
-        StartTimer(MotionTimerId, DriftPeriod);
+// Each button as the model has it; only the ones that change are touched.
+void TelescopeWindow::ShowButtons() {
+    for (int id = IdNorth; id <= IdSetCoordinates; ++id) {
+        plat::PushButton* b = Button(id);
+        const bool enabled = telescope_.IsButtonEnabled(id);
+        if (b != nullptr && b->IsEnabled() != enabled) b->Enable(enabled);
     }
 }
 
-void TelescopeWindow::OnMotionTick() {
-    SkyWindow* sky = Main.SkyView;
-    if (DomeState == DomeOpen) {
-        switch (Motion) {
-        case MotionDrift:
-            if (!Tracking && sky != nullptr) sky->DriftStep();
-            break;
-        case MotionNorth:
-            if (Tracking && sky != nullptr) sky->StepNorth();
-            break;
-        case MotionSouth:
-            if (Tracking && sky != nullptr) sky->StepSouth();
-            break;
-        case MotionEast:
-            if (Tracking && sky != nullptr) sky->StepEast();
-            break;
-        case MotionWest:
-            if (Tracking && sky != nullptr) sky->StepWest();
-            break;
-        case MotionSlew:
-            StopTimer(MotionTimerId);
-            Moving = false;
-            ResumeIdleMotion();
-            if (sky != nullptr) sky->Refresh();
-            Redraw();
-            SlewLamp.TurnOff();
-            // A reading under way keeps the nine buttons locked; its end unlocks them.
-            if (ReadingUnderway(Main)) break;
-            TrackingButton->Enable(true);
-            if (Tracking) {
-                EnableMotionButtons(true);
-                if (!FinderView) PhotoEnable(Main);
-            }
-            break;
-        case MotionNone:
-            break;
-        }
-    } else if (!Tracking && sky != nullptr) {
-        // Behind a closed dome the sky drifts on unseen.
-        sky->ViewOffsetX += 1.0L;
-        ShowRA(sky->ViewCentreRA());
+// The direction and slew lamps follow the motion under way.
+void TelescopeWindow::ShowMotionLamps() {
+    const std::pair<Lamp*, MotionKind> lamps[] = {{&NorthLamp, MotionNorth}, {&SouthLamp, MotionSouth},
+                                                  {&EastLamp, MotionEast},   {&WestLamp, MotionWest},
+                                                  {&SlewLamp, MotionSlew}};
+    for (auto [lamp, kind] : lamps) {
+        const bool lit = telescope_.IsMotionLampLit(kind);
+        if (lamp->On == lit) continue;
+        if (lit) lamp->TurnOn();
+        else lamp->TurnOff();
     }
-}
-
-void TelescopeWindow::SlewTo(Real ra, Real dec) {
-    PointingRA = ra;
-    PointingDec = dec;
-    SkyWindow* sky = Main.SkyView;
-    if (sky != nullptr) sky->SyncToPointing();
-    ShowRA(ra);
-    ShowDec(dec);
-    if (DomeState != DomeOpen) return;
-    Real distance = 0.0L;
-    if (sky != nullptr) {
-        sky->ShowMessage("Telescope is Slewing");
-        distance = sky->SelectFieldForPointing();
-    }
-    Motion = MotionSlew;
-    Moving = true;
-    TrackingButton->Enable(false);
-    SlewLamp.TurnOn();
-    StartTimer(MotionTimerId, SlewPeriod(distance));
-}
-
-// --- the dome ---
-
-void TelescopeWindow::DomeCommand() {
-    if (DomeState == DomeOpen || DomeState == DomeOpening) {
-        // Closing disables the held direction button, which would then never see its
-        // release: the move ends here instead of running on unseen with its lamp lit.
-        if (Moving && Motion >= MotionNorth && Motion <= MotionWest) EndMove();
-        DomeState = DomeClosing;
-        TrackingButton->Enable(false);
-        EnableMotionButtons(false);
-        PhotoDisable(Main);
-    } else {
-        DomeState = DomeOpening;
-        TrackingButton->Enable(false);
-    }
-    Redraw();
-    if (Main.SkyView != nullptr) Main.SkyView->DrawDome(DomeFraction);
-    StartTimer(DomeTimerId, DomeTimerPeriod);
-}
-
-void TelescopeWindow::OnDomeTick() {
-    SkyWindow* sky = Main.SkyView;
-    if (DomeState == DomeOpening) {
-        DomeFraction += 0.01L;
-        if (sky != nullptr) sky->DrawDome(DomeFraction);
-        if (DomeFraction >= 1.0L) {
-            StopTimer(DomeTimerId);
-            DomeFraction = 1.0L;
-            DomeState = DomeOpen;
-            ResumeIdleMotion();
-            if (Main.SkyView != nullptr) Main.SkyView->Refresh();
-            Redraw();
-            TrackingButton->Enable(true);
-            if (Tracking) EnableMotionButtons(true);
-        }
-    } else if (DomeState == DomeClosing) {
-        DomeFraction -= 0.01L;
-        if (sky != nullptr) sky->DrawDome(DomeFraction);
-        if (DomeFraction <= 0.0L) {
-            StopTimer(DomeTimerId);
-            DomeFraction = 0.0L;
-            DomeState = DomeClosed;
-            if (Main.SkyView != nullptr) Main.SkyView->Refresh();
-            Redraw();
-        }
-    }
-}
-
-// --- the other commands ---
-
-void TelescopeWindow::TrackingCommand() {
-    Tracking = !Tracking;
-    if (Tracking) {
-        StopTimer(MotionTimerId);
-        Motion = MotionNone;
-        EnableMotionButtons(true);
-        if (!FinderView) PhotoEnable(Main);
-    } else {
-        StartTimer(MotionTimerId, DriftPeriod);
-        Motion = MotionDrift;
-        EnableMotionButtons(false);
-        PhotoDisable(Main);
-        if (DomeState == DomeClosed) TrackingButton->Enable(false);
-    }
-    Redraw();
-}
-
-void TelescopeWindow::SlewRateCommand() {
-    SkyWindow* sky = Main.SkyView;
-    uint8_t step = sky != nullptr ? sky->MoveStep : 1;
-    uint8_t p = static_cast<uint8_t>(step * SlewRate);
-    switch (p) {
-    case 1: SlewRate = 2; break;
-    case 2: SlewRate = 4; break;
-    case 4: step = 2; break;
-    case 8: step = 4; break;
-    case 16: SlewRate = 1; step = 1; break;
-    default: break;
-    }
-    if (sky != nullptr) sky->MoveStep = step;
-    Redraw();
-}
-
-void TelescopeWindow::MonitorCommand() {
-    FinderView = !FinderView;
-    if (!FinderView) PhotoEnable(Main);
-    if (Main.SkyView != nullptr) {
-        Main.SkyView->ShowMessage("Changing View");
-        Main.SkyView->Refresh();
-    }
-    if (FinderView) PhotoDisable(Main);
-    Redraw();
 }
 
 void TelescopeWindow::SetCoordinatesCommand() {
-    TargetCoords.RA = PointingRA * 2.0L * Pi / 24.0L;
-    TargetCoords.Dec = DegToRad(PointingDec);
-    CoordinatesDialog dialog(this, TargetCoords);
+    CoordinatesDialog dialog(this, telescope_.PrepareTargetCoords());
     do {
         dialog.Execute();
     } while (!dialog.Finished);
     if (dialog.Cancelled) return;
-    SlewTo(TargetCoords.RA * 24.0L / (2.0L * Pi), RadToDeg(TargetCoords.Dec));
+    telescope_.SlewToTarget();
 }
 
 void TelescopeWindow::OnCommand(int id) {
     switch (id) {
-    case IdDome: DomeCommand(); break;
-    case IdTracking: TrackingCommand(); break;
-    case IdSlewRate: SlewRateCommand(); break;
-    case IdMonitor: MonitorCommand(); break;
+    case IdDome: telescope_.DomeCommand(); break;
+    case IdTracking: telescope_.TrackingCommand(); break;
+    case IdSlewRate: telescope_.SlewRateCommand(); break;
+    case IdMonitor: telescope_.MonitorCommand(); break;
     case IdSetCoordinates: SetCoordinatesCommand(); break;
     default: break;
     }
 }
 
-void TelescopeWindow::OnTimer(int id) {
-    if (id == MotionTimerId) OnMotionTick();
-    else if (id == DomeTimerId) OnDomeTick();
-}
+void TelescopeWindow::OnTimer(int id) { telescope_.Tick(id); }
 
 // --- drawing ---
 
@@ -380,9 +164,7 @@ RepeatButton& TelescopeWindow::DirectionButton(int direction) {
 }
 
 std::string TelescopeWindow::SlewRateText() const {
-    uint8_t step = Main.SkyView != nullptr ? Main.SkyView->MoveStep : 1;
-    uint8_t p = static_cast<uint8_t>(step * SlewRate);
-    return RightAligned(FormatInt(p), 3) + " ";
+    return RightAligned(FormatInt(telescope_.SlewRateShown()), 3) + " ";
 }
 
 void TelescopeWindow::DrawPanel(plat::Surface& surface) {
@@ -397,15 +179,16 @@ void TelescopeWindow::DrawPanel(plat::Surface& surface) {
     surface.TextOut(10, 260, "Declination ");
     surface.TextOut(130, 305, "On");
 
+    const TelescopeState& t = State();
     surface.SetBackgroundMode(plat::BackgroundMode::Opaque);
-    surface.TextOut(67, 40, DomeWords[DomeState & 3]);
-    surface.TextOut(91, 65, Tracking ? "  ON " : " OFF ");
+    surface.TextOut(67, 40, DomeWords[t.DomeState & 3]);
+    surface.TextOut(91, 65, t.Tracking ? "  ON " : " OFF ");
     surface.TextOut(99, 90, SlewRateText());
-    surface.TextOut(25, 240, RAText(PointingRA));
-    surface.TextOut(25, 275, DecText(PointingDec));
-    if (DomeState == DomeOpen) {
-        surface.TextOut(20, 325, FinderView ? "    Finder    " : "  Photometer  ");
-        surface.TextOut(20, 345, DecText(FinderView ? FieldSize : FieldSize / 10.0L));
+    surface.TextOut(25, 240, RAText(t.PointingRA));
+    surface.TextOut(25, 275, DecText(t.PointingDec));
+    if (t.DomeState == DomeOpen) {
+        surface.TextOut(20, 325, t.FinderView ? "    Finder    " : "  Photometer  ");
+        surface.TextOut(20, 345, DecText(t.FinderView ? FieldSize : FieldSize / 10.0L));
     } else {
         surface.TextOut(20, 325, "    Monitor   ");
         surface.TextOut(20, 345, "    is Off    ");
@@ -417,17 +200,8 @@ void TelescopeWindow::DrawPanel(plat::Surface& surface) {
     WestLamp.Place(*this, 135, 167);
     MonitorLamp.Place(*this, 120, 311);
     SlewLamp.Place(*this, 77, 405);
-    if (DomeState == DomeOpen) MonitorLamp.TurnOn();
-    if (Moving) {
-        switch (Motion) {
-        case MotionNorth: NorthLamp.TurnOn(); break;
-        case MotionSouth: SouthLamp.TurnOn(); break;
-        case MotionEast: EastLamp.TurnOn(); break;
-        case MotionWest: WestLamp.TurnOn(); break;
-        case MotionSlew: SlewLamp.TurnOn(); break;
-        default: break;
-        }
-    }
+    if (telescope_.IsMonitorLampLit()) MonitorLamp.TurnOn();
+    ShowMotionLamps();
     surface.Restore(saved);
 }
 
@@ -444,16 +218,6 @@ void TelescopeWindow::DrawValueLine(int x, int y, const std::string& text) {
     dc.SetTextColour(plat::Black);
     dc.SetBackgroundColour(plat::White);
     dc.TextOut(x, y, text);
-}
-
-void TelescopeWindow::ShowRA(Real ra) {
-    PointingRA = ra;
-    DrawValueLine(25, 240, RAText(ra));
-}
-
-void TelescopeWindow::ShowDec(Real dec) {
-    PointingDec = dec;
-    DrawValueLine(25, 275, DecText(dec));
 }
 
 }  // namespace zelt

@@ -1,37 +1,16 @@
 #pragma once
-// The telescope control panel: owns the telescope's state (pointing, dome, tracking,
-// view, motion), its buttons, lamps and two timers, and draws the state as text.
+// The telescope control panel: a view and controller over the Telescope model. It
+// owns the model, the nine buttons, the lamps and the two timers the model asks for,
+// forwards presses and ticks to the model and draws its state as text.
 #include <cstdint>
 #include <string>
 
 #include "core/numeric.h"
 #include "platform/window.h"
 #include "telescope/lamp.h"
+#include "telescope/telescope.h"
 
 namespace zelt {
-
-class MainWindow;
-
-enum DomeState : uint8_t { DomeOpen = 0, DomeClosed = 1, DomeOpening = 2, DomeClosing = 3 };
-enum MotionKind : uint8_t {
-    MotionNone = 0, MotionDrift = 1, MotionNorth = 2, MotionSouth = 3,
-    MotionEast = 4, MotionWest = 5, MotionSlew = 6,
-};
-
-struct CoordPair {
-    Real RA = 0.0L;   // radians
-    Real Dec = 0.0L;  // radians
-};
-
-inline constexpr int MotionTimerId = 1;
-inline constexpr int DomeTimerId = 5;
-inline constexpr unsigned DomeTimerPeriod = 20;
-
-// Button ids of the panel.
-enum TelescopeControl : int {
-    IdNorth = 101, IdSouth = 102, IdEast = 103, IdWest = 104,
-    IdDome = 105, IdTracking = 106, IdSlewRate = 107, IdMonitor = 108, IdSetCoordinates = 109,
-};
 
 class TelescopeWindow;
 
@@ -51,51 +30,35 @@ public:
 
 class TelescopeWindow : public plat::Window {
 public:
-    explicit TelescopeWindow(MainWindow& main);
+    // A child of the main window, which wires the model's hooks to the sky view and
+    // the photometer panel; the panel wires its own timers, lamps and buttons.
+    explicit TelescopeWindow(plat::Window& parent);
     ~TelescopeWindow() override;
 
-    // The telescope state, in the order of its description.
-    zelt::DomeState DomeState = DomeClosed;  // the type is spelt zelt::DomeState inside the class
-    Real DomeFraction = 0.0L;
-    bool Tracking = false;
-    Real PointingRA = 0.0L;   // hours
-    Real PointingDec = 0.0L;  // degrees
-    bool FinderView = true;
-    CoordPair TargetCoords;
+    Telescope& Model() { return telescope_; }
+    const Telescope& Model() const { return telescope_; }
+    const TelescopeState& State() const { return telescope_.State(); }
+
     plat::PushButton* DomeButton = nullptr;
     plat::PushButton* TrackingButton = nullptr;
     plat::PushButton* SlewRateButton = nullptr;
-    MotionKind Motion = MotionDrift;
-    bool Moving = false;
-    uint16_t DriftPeriod = 2000;  // ms; set by the sky view for each field
-    uint8_t SlewRate = 4;
     plat::PushButton* NorthButton = nullptr;
     plat::PushButton* SouthButton = nullptr;
     plat::PushButton* EastButton = nullptr;
     plat::PushButton* WestButton = nullptr;
     plat::PushButton* MonitorButton = nullptr;
     plat::PushButton* SetCoordinatesButton = nullptr;
-    MainWindow& Main;
     Lamp NorthLamp, SouthLamp, EastLamp, WestLamp, SlewLamp, MonitorLamp;
 
-    void BeginMove(MotionKind kind);
-    void EndMove();
-    void SlewTo(Real ra, Real dec);  // hours, degrees
-    void ResumeIdleMotion();
-    void ShowRA(Real ra);
-    void ShowDec(Real dec);
+    void BeginMove(MotionKind kind) { telescope_.BeginMove(kind); }
+    void EndMove() { telescope_.EndMove(); }
+    void SlewTo(Real ra, Real dec) { telescope_.SlewTo(ra, dec); }  // hours, degrees
+    void ShowRA(Real ra) { telescope_.SetPointingRA(ra); }
+    void ShowDec(Real dec) { telescope_.SetPointingDec(dec); }
     void Redraw();
     void DrawPanel(plat::Surface& surface);
     void PaintBackground(plat::Surface& surface);
-    void EnableMotionButtons(bool enabled);  // Slew Rate, N, S, E, W, Monitor, Set Coordinates
-    void EnableAllButtons(bool enabled);     // all nine (the photometer locks them during a reading)
-
-    void OnMotionTick();
-    void OnDomeTick();
-    void DomeCommand();
-    void TrackingCommand();
-    void SlewRateCommand();
-    void MonitorCommand();
+    void EnableAllButtons(bool enabled) { telescope_.LockButtons(!enabled); }
     void SetCoordinatesCommand();
 
     void SetupWindow() override;
@@ -110,7 +73,11 @@ public:
     RepeatButton& DirectionButton(int direction);  // 0 N, 1 S, 2 E, 3 W
 
 private:
+    void WireModel();
+    void ShowButtons();
+    void ShowMotionLamps();
     void DrawValueLine(int x, int y, const std::string& text);
+    Telescope telescope_;
     RepeatButton north_{*this, 0}, south_{*this, 1}, east_{*this, 2}, west_{*this, 3};
 };
 

@@ -61,12 +61,12 @@ protected:
                                      pt::Press(1)});
         pt::ExpectBox("Have You Finished Entering Coordinates?", "Input Finished", plat::IdYes);
         Tel().SetCoordinatesButton->Click();
-        ASSERT_EQ(Tel().Motion, MotionSlew);
+        ASSERT_EQ(Tel().State().Motion, MotionSlew);
         EXPECT_FALSE(Tel().TrackingButton->IsEnabled());
         pt::AdvanceTime(1999);
-        EXPECT_EQ(Tel().Motion, MotionSlew);  // never shorter than two seconds
+        EXPECT_EQ(Tel().State().Motion, MotionSlew);  // never shorter than two seconds
         pt::AdvanceTime(3000);
-        ASSERT_NE(Tel().Motion, MotionSlew);
+        ASSERT_NE(Tel().State().Motion, MotionSlew);
         EXPECT_TRUE(Tel().TrackingButton->IsEnabled());
     }
 
@@ -93,18 +93,18 @@ TEST_P(ObservingRoad, StarMagnitudeInVMatchesTheCatalogueWithinTheNoise) {
 
     // Open the dome: a percent every 20 ms.
     Tel().DomeButton->Click();
-    EXPECT_EQ(Tel().DomeState, DomeOpening);
+    EXPECT_EQ(Tel().State().DomeState, DomeOpening);
     pt::AdvanceTime(2100);
-    ASSERT_EQ(Tel().DomeState, DomeOpen);
+    ASSERT_EQ(Tel().State().DomeState, DomeOpen);
     ASSERT_TRUE(Tel().TrackingButton->IsEnabled());
     Tel().TrackingButton->Click();
-    ASSERT_TRUE(Tel().Tracking);
+    ASSERT_TRUE(Tel().State().Tracking);
     ASSERT_TRUE(Tel().SetCoordinatesButton->IsEnabled());
 
     // Beside the star, switch to the photometer view and read the sky.
     SlewTo(BlankSky);
     Tel().MonitorButton->Click();
-    ASSERT_FALSE(Tel().FinderView);
+    ASSERT_FALSE(Tel().State().FinderView);
     EXPECT_EQ(Panel().Pixels().TextAt(68, 40), " V ");
     EXPECT_EQ(Panel().Pixels().TextAt(100, 65), " 10.0 ");
     EXPECT_EQ(Panel().Pixels().TextAt(120, 115), " 3 ");
@@ -122,8 +122,8 @@ TEST_P(ObservingRoad, StarMagnitudeInVMatchesTheCatalogueWithinTheNoise) {
 
     // Onto the star: the slew ends in the photometer view with the controls usable.
     SlewTo(OnTheStar);
-    EXPECT_NEAR(static_cast<double>(Tel().PointingRA), 8.732260, 2e-6);
-    EXPECT_NEAR(static_cast<double>(Tel().PointingDec), 19.03418, 2e-6);
+    EXPECT_NEAR(static_cast<double>(Tel().State().PointingRA), 8.732260, 2e-6);
+    EXPECT_NEAR(static_cast<double>(Tel().State().PointingDec), 19.03418, 2e-6);
     TakeReading();
     ASSERT_FALSE(model.SkyOnly);
     ASSERT_TRUE(model.Star.has_value());

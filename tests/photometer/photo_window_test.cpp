@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         Laboratory::SetUp();
         MainWindow& main = OpenMain();
-        panel_ = new PhotoWindow(main);
+        panel_ = new PhotoWindow(main, main.Options, main.Clock);
         panel_->Create();
         main.PhotoPanel = panel_;
         pt::PumpPaints();

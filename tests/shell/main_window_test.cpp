@@ -255,8 +255,8 @@ TEST_F(MainWindowTest, StartCreatesThePanelsInOrderAtTheirPlaces) {
     EXPECT_EQ(main.PhotoPanel->ClassName(), "PhotoWindow");
     EXPECT_EQ(main.SkyView->ClassName(), "SkyWindow");
     // The sky view, created last, pointed the telescope at the start field.
-    EXPECT_NEAR(static_cast<double>(main.TelescopePanel->PointingRA), 8.673333, 1e-6);
-    EXPECT_NEAR(static_cast<double>(main.TelescopePanel->PointingDec), 19.66667, 1e-6);
+    EXPECT_NEAR(static_cast<double>(main.TelescopePanel->State().PointingRA), 8.673333, 1e-6);
+    EXPECT_NEAR(static_cast<double>(main.TelescopePanel->State().PointingDec), 19.66667, 1e-6);
 
     // The date and time line, and the clock running.
     const plat::Image& screen = main.Pixels();

@@ -109,8 +109,8 @@ TEST_F(SkyView, DomeFractionsAreClampedAndOnlyAnOpeningShowsTheSlit) {
 TEST_F(SkyView, FirstPaintAfterOpeningRendersTheFieldAboutThePointing) {
     UseTestField();
     StartObserving();
-    EXPECT_EQ(Tel().PointingRA, 5.0L);
-    EXPECT_EQ(Tel().PointingDec, 10.0L);
+    EXPECT_EQ(Tel().State().PointingRA, 5.0L);
+    EXPECT_EQ(Tel().State().PointingDec, 10.0L);
     const unsigned renders = Sky().Renders;
     OpenDome();
     EXPECT_EQ(Sky().Renders, renders + 1);
@@ -206,7 +206,7 @@ TEST_F(SkyView, AnEmptyFieldPaintsBlackAndFindsNoStar) {
     EXPECT_TRUE(Sky().Catalog().Loaded);
     OpenDomeAndTrack();
     EXPECT_TRUE(BlackWithSquare());
-    EXPECT_EQ(Sky().Catalog().FindNearest(Tel().PointingRA, Tel().PointingDec, 90.0L), nullptr);
+    EXPECT_EQ(Sky().Catalog().FindNearest(Tel().State().PointingRA, Tel().State().PointingDec, 90.0L), nullptr);
     ClickButton(IdMonitor);
     ASSERT_NE(Photo(), nullptr);
     Photo()->TakeReadingButton->Click();
@@ -219,24 +219,24 @@ TEST_F(SkyView, WithoutAFieldListTheViewStillPaintsAndDrifts) {
     RemoveFile("PhoFiles.dat");
     StartObserving();
     EXPECT_FALSE(Sky().FieldList.Loaded);
-    EXPECT_EQ(Tel().PointingRA, 0.0L);
+    EXPECT_EQ(Tel().State().PointingRA, 0.0L);
     OpenDome();
     EXPECT_TRUE(BlackWithSquare());
-    const Real ra = Tel().PointingRA;
-    AdvanceTime(5 * Tel().DriftPeriod);
-    EXPECT_GT(Tel().PointingRA, ra);
-    EXPECT_TRUE(std::isfinite(Tel().PointingRA));
+    const Real ra = Tel().State().PointingRA;
+    AdvanceTime(5 * Tel().State().DriftPeriod);
+    EXPECT_GT(Tel().State().PointingRA, ra);
+    EXPECT_TRUE(std::isfinite(Tel().State().PointingRA));
     EXPECT_EQ(Sky().SlewResets, 0u);
     EXPECT_TRUE(BlackWithSquare());
-    EXPECT_EQ(PanelText(25, 240), TelescopeWindow::RAText(Tel().PointingRA));
-    EXPECT_EQ(Sky().Catalog().FindNearest(Tel().PointingRA, Tel().PointingDec, 90.0L), nullptr);
+    EXPECT_EQ(PanelText(25, 240), TelescopeWindow::RAText(Tel().State().PointingRA));
+    EXPECT_EQ(Sky().Catalog().FindNearest(Tel().State().PointingRA, Tel().State().PointingDec, 90.0L), nullptr);
     // A slew finds no field to go to and takes two seconds.
     ClickButton(IdTracking);
     Tel().SlewTo(5.0L, 10.0L);
     AdvanceTime(1999);
-    EXPECT_EQ(Tel().Motion, MotionSlew);
+    EXPECT_EQ(Tel().State().Motion, MotionSlew);
     AdvanceTime(1);
-    EXPECT_EQ(Tel().Motion, MotionNone);
+    EXPECT_EQ(Tel().State().Motion, MotionNone);
     EXPECT_TRUE(BlackWithSquare());
 }
 
@@ -259,7 +259,7 @@ TEST_F(SkyView, AMissingFieldFileIsReportedAndLeavesNoStars) {
     EXPECT_TRUE(plat::testing::ScriptUsedUp());
     EXPECT_EQ(Sky().Catalog().FindNearest(5.0L, 10.0L, 1.0L), nullptr);
     AdvanceTime(2000);
-    EXPECT_EQ(Tel().Motion, MotionNone);
+    EXPECT_EQ(Tel().State().Motion, MotionNone);
 }
 
 TEST_F(SkyView, DestroyingItClearsTheMainWindowsReference) {

@@ -75,13 +75,13 @@ protected:
     void OpenDome() {
         ClickButton(IdDome);
         plat::testing::AdvanceTime(101 * DomeTimerPeriod);
-        ASSERT_EQ(Tel().DomeState, DomeOpen);
+        ASSERT_EQ(Tel().State().DomeState, DomeOpen);
     }
 
     void OpenDomeAndTrack() {
         OpenDome();
         ClickButton(IdTracking);
-        ASSERT_TRUE(Tel().Tracking);
+        ASSERT_TRUE(Tel().State().Tracking);
     }
 
     // The motion buttons: Slew Rate, N, S, E, W, Monitor, Set Coordinates.

@@ -52,15 +52,15 @@ TEST_F(TelescopePanel, StartsClosedWithThePointingAtTheStartField) {
         EXPECT_TRUE(Unlit(p)) << p.x << "," << p.y;
     EXPECT_EQ(PanelPixel(2, 2), plat::LightGrey);
 
-    EXPECT_NEAR(static_cast<double>(Tel().PointingRA), 8.673333, 1e-12);
-    EXPECT_NEAR(static_cast<double>(Tel().PointingDec), 19.66667, 1e-12);
+    EXPECT_NEAR(static_cast<double>(Tel().State().PointingRA), 8.673333, 1e-12);
+    EXPECT_NEAR(static_cast<double>(Tel().State().PointingDec), 19.66667, 1e-12);
     EXPECT_EQ(Sky().CurrentFieldName, "N2632.DAT");
-    EXPECT_EQ(Tel().DriftPeriod, Sky().DriftPeriod);
+    EXPECT_EQ(Tel().State().DriftPeriod, Sky().DriftPeriod);
     EXPECT_TRUE(Tel().DomeButton->IsEnabled());
     EXPECT_FALSE(Tel().TrackingButton->IsEnabled());
     EXPECT_TRUE(MotionButtonsEnabled(false));
     EXPECT_FALSE(Tel().TimerRunning(MotionTimerId));
-    EXPECT_EQ(Tel().Motion, MotionDrift);
+    EXPECT_EQ(Tel().State().Motion, MotionDrift);
 }
 
 TEST_F(TelescopePanel, DomeOpensOnTheHundredAndFirstTick) {
@@ -69,11 +69,11 @@ TEST_F(TelescopePanel, DomeOpensOnTheHundredAndFirstTick) {
     EXPECT_EQ(PanelText(67, 40), " Opening ");
     EXPECT_FALSE(Tel().TrackingButton->IsEnabled());
     AdvanceTime(100 * DomeTimerPeriod);
-    EXPECT_EQ(Tel().DomeState, DomeOpening);
-    EXPECT_LT(Tel().DomeFraction, 1.0L);
+    EXPECT_EQ(Tel().State().DomeState, DomeOpening);
+    EXPECT_LT(Tel().State().DomeFraction, 1.0L);
     AdvanceTime(DomeTimerPeriod);
-    EXPECT_EQ(Tel().DomeState, DomeOpen);
-    EXPECT_EQ(Tel().DomeFraction, 1.0L);
+    EXPECT_EQ(Tel().State().DomeState, DomeOpen);
+    EXPECT_EQ(Tel().State().DomeFraction, 1.0L);
     EXPECT_FALSE(Tel().TimerRunning(DomeTimerId));
 
     EXPECT_EQ(PanelText(67, 40), "   Open  ");
@@ -83,7 +83,7 @@ TEST_F(TelescopePanel, DomeOpensOnTheHundredAndFirstTick) {
     EXPECT_TRUE(Tel().TrackingButton->IsEnabled());
     EXPECT_TRUE(MotionButtonsEnabled(false));
     // Tracking is off: the drift runs from now on.
-    EXPECT_EQ(Tel().Motion, MotionDrift);
+    EXPECT_EQ(Tel().State().Motion, MotionDrift);
     EXPECT_TRUE(Tel().TimerRunning(MotionTimerId));
 }
 
@@ -93,14 +93,14 @@ TEST_F(TelescopePanel, DomeReversesHalfWayAndClosesFromWhereItStood) {
     AdvanceTime(30 * DomeTimerPeriod);
     ClickButton(IdDome);
     EXPECT_EQ(PanelText(67, 40), " Closing ");
-    EXPECT_EQ(Tel().DomeState, DomeClosing);
-    const Real stood = Tel().DomeFraction;
+    EXPECT_EQ(Tel().State().DomeState, DomeClosing);
+    const Real stood = Tel().State().DomeFraction;
     EXPECT_NEAR(static_cast<double>(stood), 0.30, 1e-9);
     AdvanceTime(29 * DomeTimerPeriod);
-    EXPECT_EQ(Tel().DomeState, DomeClosing);
+    EXPECT_EQ(Tel().State().DomeState, DomeClosing);
     AdvanceTime(2 * DomeTimerPeriod);
-    EXPECT_EQ(Tel().DomeState, DomeClosed);
-    EXPECT_EQ(Tel().DomeFraction, 0.0L);
+    EXPECT_EQ(Tel().State().DomeState, DomeClosed);
+    EXPECT_EQ(Tel().State().DomeFraction, 0.0L);
     EXPECT_EQ(PanelText(67, 40), "  Closed ");
 }
 
@@ -108,41 +108,41 @@ TEST_F(TelescopePanel, HoldingEastStepsTheRightAscensionOncePerTick) {
     StartObserving();
     OpenDomeAndTrack();
     EXPECT_TRUE(MotionButtonsEnabled(true));
-    const Real start = Tel().PointingRA;
+    const Real start = Tel().State().PointingRA;
     const Real perStep = Sky().Projection.RAWidth / 315.0L;
 
     Tel().EastButton->MouseDown();
     EXPECT_TRUE(Lit(EastLampAt));
     EXPECT_FALSE(Tel().TrackingButton->IsEnabled());
     AdvanceTime(124);
-    EXPECT_EQ(Tel().PointingRA, start);  // the first step comes one period after the press
+    EXPECT_EQ(Tel().State().PointingRA, start);  // the first step comes one period after the press
     AdvanceTime(1);
-    EXPECT_NEAR(static_cast<double>(Tel().PointingRA - start), static_cast<double>(perStep), 1e-12);
+    EXPECT_NEAR(static_cast<double>(Tel().State().PointingRA - start), static_cast<double>(perStep), 1e-12);
     AdvanceTime(9 * 125);
-    EXPECT_NEAR(static_cast<double>(Tel().PointingRA - start), static_cast<double>(10 * perStep), 1e-11);
-    EXPECT_EQ(PanelText(25, 240), TelescopeWindow::RAText(Tel().PointingRA));
+    EXPECT_NEAR(static_cast<double>(Tel().State().PointingRA - start), static_cast<double>(10 * perStep), 1e-11);
+    EXPECT_EQ(PanelText(25, 240), TelescopeWindow::RAText(Tel().State().PointingRA));
     EXPECT_TRUE(Lit(MonitorLampAt));
 
     Tel().EastButton->MouseUp();
-    const Real held = Tel().PointingRA;
+    const Real held = Tel().State().PointingRA;
     EXPECT_TRUE(Unlit(EastLampAt));
     EXPECT_TRUE(Tel().TrackingButton->IsEnabled());
     EXPECT_FALSE(Tel().TimerRunning(MotionTimerId));
     AdvanceTime(1000);
-    EXPECT_EQ(Tel().PointingRA, held);
-    EXPECT_EQ(Tel().Motion, MotionNone);
+    EXPECT_EQ(Tel().State().PointingRA, held);
+    EXPECT_EQ(Tel().State().Motion, MotionNone);
 }
 
 TEST_F(TelescopePanel, NorthRaisesTheDeclinationAndLightsItsLamp) {
     StartObserving();
     OpenDomeAndTrack();
-    const Real start = Tel().PointingDec;
+    const Real start = Tel().State().PointingDec;
     Tel().NorthButton->MouseDown();
     EXPECT_TRUE(Lit(NorthLampAt));
     EXPECT_TRUE(Lit(MonitorLampAt));
     AdvanceTime(3 * 125);
-    EXPECT_NEAR(static_cast<double>(Tel().PointingDec - start), 3 * 2.5 / 315, 1e-12);
-    EXPECT_EQ(PanelText(25, 275), TelescopeWindow::DecText(Tel().PointingDec));
+    EXPECT_NEAR(static_cast<double>(Tel().State().PointingDec - start), 3 * 2.5 / 315, 1e-12);
+    EXPECT_EQ(PanelText(25, 275), TelescopeWindow::DecText(Tel().State().PointingDec));
     Tel().NorthButton->MouseUp();
     EXPECT_TRUE(Unlit(NorthLampAt));
 }
@@ -150,12 +150,12 @@ TEST_F(TelescopePanel, NorthRaisesTheDeclinationAndLightsItsLamp) {
 TEST_F(TelescopePanel, APressReleasedBeforeOneTickMovesNothing) {
     StartObserving();
     OpenDomeAndTrack();
-    const Real ra = Tel().PointingRA;
+    const Real ra = Tel().State().PointingRA;
     Tel().WestButton->MouseDown();
     AdvanceTime(100);
     Tel().WestButton->MouseUp();
     AdvanceTime(1000);
-    EXPECT_EQ(Tel().PointingRA, ra);
+    EXPECT_EQ(Tel().State().PointingRA, ra);
 }
 
 TEST_F(TelescopePanel, DoubleClicksNeverLeaveAMoveRunning) {
@@ -167,14 +167,14 @@ TEST_F(TelescopePanel, DoubleClicksNeverLeaveAMoveRunning) {
     Tel().EastButton->MouseUp();
     Tel().EastButton->DoubleClick();
     Tel().EastButton->MouseUp();
-    EXPECT_FALSE(Tel().Moving);
+    EXPECT_FALSE(Tel().State().Moving);
     EXPECT_FALSE(east.Pressed);
     EXPECT_FALSE(Tel().TimerRunning(MotionTimerId));
     // down, double-click with no release between.
     Tel().EastButton->MouseDown();
-    EXPECT_TRUE(Tel().Moving);
+    EXPECT_TRUE(Tel().State().Moving);
     Tel().EastButton->DoubleClick();
-    EXPECT_FALSE(Tel().Moving);
+    EXPECT_FALSE(Tel().State().Moving);
     EXPECT_FALSE(Tel().TimerRunning(MotionTimerId));
     EXPECT_TRUE(Unlit(EastLampAt));
 }
@@ -184,19 +184,19 @@ TEST_F(TelescopePanel, AReleaseAwayFromTheButtonIsNotSeen) {
     OpenDomeAndTrack();
     Tel().EastButton->MouseDown();
     Tel().EastButton->MouseUp(false);
-    EXPECT_TRUE(Tel().Moving);
-    const Real ra = Tel().PointingRA;
+    EXPECT_TRUE(Tel().State().Moving);
+    const Real ra = Tel().State().PointingRA;
     AdvanceTime(125);
-    EXPECT_GT(Tel().PointingRA, ra);
+    EXPECT_GT(Tel().State().PointingRA, ra);
     // Another direction ends the running move first.
     Tel().NorthButton->MouseDown();
-    EXPECT_EQ(Tel().Motion, MotionNorth);
+    EXPECT_EQ(Tel().State().Motion, MotionNorth);
     EXPECT_TRUE(Unlit(EastLampAt));
     EXPECT_TRUE(Lit(NorthLampAt));
     EXPECT_FALSE(Tel().DirectionButton(2).Pressed);
     Tel().NorthButton->MouseUp();
     Tel().EastButton->MouseDown();  // East answers again
-    EXPECT_EQ(Tel().Motion, MotionEast);
+    EXPECT_EQ(Tel().State().Motion, MotionEast);
     Tel().EastButton->MouseUp();
 }
 
@@ -208,7 +208,7 @@ TEST_F(TelescopePanel, SlewRateCyclesAndSetsTheTickPeriod) {
     for (const Step& s : cycle) {
         ClickButton(IdSlewRate);
         EXPECT_EQ(PanelText(99, 90), s.shown);
-        EXPECT_EQ(Tel().SlewRate, s.slewRate);
+        EXPECT_EQ(Tel().State().SlewRate, s.slewRate);
         EXPECT_EQ(Sky().MoveStep, s.moveStep);
     }
     // Rate 1: one step every 500 ms.
@@ -216,12 +216,12 @@ TEST_F(TelescopePanel, SlewRateCyclesAndSetsTheTickPeriod) {
     ClickButton(IdSlewRate);
     ClickButton(IdSlewRate);
     ASSERT_EQ(PanelText(99, 90), "  1 ");
-    const Real dec = Tel().PointingDec;
+    const Real dec = Tel().State().PointingDec;
     Tel().SouthButton->MouseDown();
     AdvanceTime(499);
-    EXPECT_EQ(Tel().PointingDec, dec);
+    EXPECT_EQ(Tel().State().PointingDec, dec);
     AdvanceTime(1);
-    EXPECT_LT(Tel().PointingDec, dec);
+    EXPECT_LT(Tel().State().PointingDec, dec);
     Tel().SouthButton->MouseUp();
 }
 
@@ -229,19 +229,19 @@ TEST_F(TelescopePanel, DriftAdvancesOneFinderPixelPerPeriodAlsoBehindAClosedDome
     StartObserving();
     OpenDome();
     const Real perStep = Sky().Projection.RAWidth / 315.0L;
-    const unsigned period = Tel().DriftPeriod;
-    const Real ra = Tel().PointingRA;
+    const unsigned period = Tel().State().DriftPeriod;
+    const Real ra = Tel().State().PointingRA;
     AdvanceTime(period);
-    EXPECT_NEAR(static_cast<double>(Tel().PointingRA - ra), static_cast<double>(perStep), 1e-12);
+    EXPECT_NEAR(static_cast<double>(Tel().State().PointingRA - ra), static_cast<double>(perStep), 1e-12);
 
     ClickButton(IdDome);
     AdvanceTime(101 * DomeTimerPeriod);
-    ASSERT_EQ(Tel().DomeState, DomeClosed);
+    ASSERT_EQ(Tel().State().DomeState, DomeClosed);
     const plat::Image closed = Sky().Pixels();
-    const Real before = Tel().PointingRA;
+    const Real before = Tel().State().PointingRA;
     AdvanceTime(3 * period);
-    EXPECT_GT(Tel().PointingRA, before + 2 * perStep);
-    EXPECT_EQ(PanelText(25, 240), TelescopeWindow::RAText(Tel().PointingRA));
+    EXPECT_GT(Tel().State().PointingRA, before + 2 * perStep);
+    EXPECT_EQ(PanelText(25, 240), TelescopeWindow::RAText(Tel().State().PointingRA));
     EXPECT_TRUE(std::equal(closed.Data(), closed.Data() + closed.Width() * closed.Height(),
                            Sky().Pixels().Data()))
         << "the sky view is not repainted while the dome is closed";
@@ -256,14 +256,14 @@ TEST_F(TelescopePanel, TrackingOffBehindAClosedDomeDisablesTheTrackingButton) {
     EXPECT_FALSE(Tel().TrackingButton->IsEnabled());
     EXPECT_TRUE(MotionButtonsEnabled(false));
     AdvanceTime(101 * DomeTimerPeriod);
-    ASSERT_EQ(Tel().DomeState, DomeClosed);
+    ASSERT_EQ(Tel().State().DomeState, DomeClosed);
     // The closed dome's repaint hands the Tracking button back while tracking is on.
     EXPECT_TRUE(Tel().TrackingButton->IsEnabled());
     ClickButton(IdTracking);
     EXPECT_EQ(PanelText(91, 65), " OFF ");
     EXPECT_FALSE(Tel().TrackingButton->IsEnabled());
     EXPECT_TRUE(Tel().TimerRunning(MotionTimerId));
-    EXPECT_EQ(Tel().Motion, MotionDrift);
+    EXPECT_EQ(Tel().State().Motion, MotionDrift);
     OpenDome();
     EXPECT_TRUE(Tel().TrackingButton->IsEnabled());
 }
@@ -274,12 +274,12 @@ TEST_F(TelescopePanel, MonitorSwitchesViewsAndThePhotometerControls) {
     ASSERT_NE(Photo(), nullptr);
     EXPECT_FALSE(Photo()->FilterButton->IsEnabled());
     ClickButton(IdMonitor);
-    EXPECT_FALSE(Tel().FinderView);
+    EXPECT_FALSE(Tel().State().FinderView);
     EXPECT_EQ(PanelText(20, 325), "  Photometer  ");
     EXPECT_EQ(PanelText(20, 345), "   0d 15' 00\" ");
     EXPECT_TRUE(Photo()->FilterButton->IsEnabled());
     ClickButton(IdMonitor);
-    EXPECT_TRUE(Tel().FinderView);
+    EXPECT_TRUE(Tel().State().FinderView);
     EXPECT_EQ(PanelText(20, 325), "    Finder    ");
     EXPECT_FALSE(Photo()->FilterButton->IsEnabled());
 }
@@ -307,7 +307,7 @@ TEST_F(TelescopePanel, ASlewShowsItsMessageForItsComputedTime) {
     Tel().SlewTo(ra, dec);
     EXPECT_EQ(Sky().Pixels().TextAt(10, 10), "Telescope is Slewing");
     EXPECT_EQ(SkyPixel(200, 200), plat::Black);
-    EXPECT_EQ(Tel().Motion, MotionSlew);
+    EXPECT_EQ(Tel().State().Motion, MotionSlew);
     EXPECT_TRUE(Lit(SlewLampAt));
     EXPECT_FALSE(Tel().TrackingButton->IsEnabled());
     EXPECT_TRUE(MotionButtonsEnabled(true));  // only Tracking is locked during a slew
@@ -320,17 +320,17 @@ TEST_F(TelescopePanel, ASlewShowsItsMessageForItsComputedTime) {
     EXPECT_TRUE(Lit(SlewLampAt));
 
     AdvanceTime(time - 1);
-    EXPECT_EQ(Tel().Motion, MotionSlew);
+    EXPECT_EQ(Tel().State().Motion, MotionSlew);
     EXPECT_EQ(Sky().Pixels().TextAt(10, 10), "Telescope is Slewing");
     AdvanceTime(1);
-    EXPECT_EQ(Tel().Motion, MotionNone);
-    EXPECT_FALSE(Tel().Moving);
+    EXPECT_EQ(Tel().State().Motion, MotionNone);
+    EXPECT_FALSE(Tel().State().Moving);
     EXPECT_FALSE(Tel().TimerRunning(MotionTimerId));
     EXPECT_TRUE(Unlit(SlewLampAt));
     EXPECT_TRUE(Tel().TrackingButton->IsEnabled());
     EXPECT_EQ(Sky().Pixels().TextAt(10, 10), "");
-    EXPECT_EQ(Tel().PointingRA, ra);
-    EXPECT_EQ(Tel().PointingDec, dec);
+    EXPECT_EQ(Tel().State().PointingRA, ra);
+    EXPECT_EQ(Tel().State().PointingDec, dec);
 }
 
 TEST_F(TelescopePanel, AReadingDuringASlewKeepsTheButtonsLockedUntilItEnds) {
@@ -341,7 +341,7 @@ TEST_F(TelescopePanel, AReadingDuringASlewKeepsTheButtonsLockedUntilItEnds) {
     Photo()->TakeReadingButton->Click();  // 3 x 10 s, far longer than the slew
     ASSERT_TRUE(Photo()->Model().InProgress);
     AdvanceTime(SlewTime(2.0L, 38.0L));
-    ASSERT_EQ(Tel().Motion, MotionNone);
+    ASSERT_EQ(Tel().State().Motion, MotionNone);
     EXPECT_FALSE(Tel().TrackingButton->IsEnabled());  // the slew's end leaves them locked
     EXPECT_TRUE(MotionButtonsEnabled(false));
     EXPECT_FALSE(Photo()->FilterButton->IsEnabled());
@@ -373,19 +373,19 @@ TEST_F(TelescopePanel, ASlewLongerThanSixteenBitsStillEnds) {
     ASSERT_GT(time, 65535u);
     Tel().SlewTo(ra, dec);
     AdvanceTime(time % 65536u);  // where a period cut to 16 bits would end it
-    EXPECT_EQ(Tel().Motion, MotionSlew);
+    EXPECT_EQ(Tel().State().Motion, MotionSlew);
     AdvanceTime(time - 1 - time % 65536u);
-    EXPECT_EQ(Tel().Motion, MotionSlew);
+    EXPECT_EQ(Tel().State().Motion, MotionSlew);
     AdvanceTime(1);
-    EXPECT_EQ(Tel().Motion, MotionNone);
+    EXPECT_EQ(Tel().State().Motion, MotionNone);
     EXPECT_TRUE(Tel().TrackingButton->IsEnabled());
 }
 
 TEST_F(TelescopePanel, ASlewWithTheDomeClosedOnlyMovesThePointing) {
     StartObserving();
     Tel().SlewTo(2.0L, 38.0L);
-    EXPECT_EQ(Tel().PointingRA, 2.0L);
-    EXPECT_EQ(Tel().Motion, MotionDrift);
+    EXPECT_EQ(Tel().State().PointingRA, 2.0L);
+    EXPECT_EQ(Tel().State().Motion, MotionDrift);
     EXPECT_FALSE(Tel().TimerRunning(MotionTimerId));
     EXPECT_EQ(Sky().CurrentFieldName, "N2632.DAT");
     EXPECT_EQ(PanelText(25, 240), TelescopeWindow::RAText(2.0L));
@@ -396,15 +396,15 @@ TEST_F(TelescopePanel, ADirectionPressDuringASlewEndsIt) {
     OpenDomeAndTrack();
     Tel().SlewTo(2.0L, 38.0L);
     Tel().NorthButton->MouseDown();
-    EXPECT_EQ(Tel().Motion, MotionNorth);
+    EXPECT_EQ(Tel().State().Motion, MotionNorth);
     EXPECT_TRUE(Lit(NorthLampAt));
     EXPECT_TRUE(Unlit(SlewLampAt));
-    const Real dec = Tel().PointingDec;
+    const Real dec = Tel().State().PointingDec;
     AdvanceTime(125);
-    EXPECT_GT(Tel().PointingDec, dec);
+    EXPECT_GT(Tel().State().PointingDec, dec);
     Tel().NorthButton->MouseUp();
     AdvanceTime(3000);
-    EXPECT_EQ(Tel().Motion, MotionNone);
+    EXPECT_EQ(Tel().State().Motion, MotionNone);
 }
 
 TEST_F(TelescopePanel, ATapDuringASlewShowsTheNewFieldAtOnce) {
@@ -415,11 +415,11 @@ TEST_F(TelescopePanel, ATapDuringASlewShowsTheNewFieldAtOnce) {
     // Released before the first step: no step repaints the view.
     Tel().EastButton->MouseDown();
     Tel().EastButton->MouseUp();
-    EXPECT_EQ(Tel().Motion, MotionNone);
+    EXPECT_EQ(Tel().State().Motion, MotionNone);
     EXPECT_FALSE(Tel().TimerRunning(MotionTimerId));
     EXPECT_EQ(Sky().Pixels().TextAt(10, 10), "");
     EXPECT_EQ(SkyPixel(142, 142), plat::Red);  // the finder square over the new field
-    EXPECT_EQ(Tel().PointingRA, 2.0L);
+    EXPECT_EQ(Tel().State().PointingRA, 2.0L);
 }
 
 TEST_F(TelescopePanel, ClosingTheDomeEndsAHeldMove) {
@@ -429,15 +429,15 @@ TEST_F(TelescopePanel, ClosingTheDomeEndsAHeldMove) {
     AdvanceTime(250);
     ASSERT_TRUE(Tel().EastLamp.On);
     ClickButton(IdDome);
-    EXPECT_FALSE(Tel().Moving);
+    EXPECT_FALSE(Tel().State().Moving);
     EXPECT_FALSE(Tel().EastLamp.On);
     EXPECT_FALSE(Tel().TimerRunning(MotionTimerId));
     EXPECT_FALSE(Tel().TrackingButton->IsEnabled());
     OpenDome();
-    const Real ra = Tel().PointingRA;
+    const Real ra = Tel().State().PointingRA;
     Tel().EastButton->MouseDown();  // a fresh press is seen again
     AdvanceTime(125);
-    EXPECT_GT(Tel().PointingRA, ra);
+    EXPECT_GT(Tel().State().PointingRA, ra);
     Tel().EastButton->MouseUp();
 }
 
@@ -447,15 +447,15 @@ TEST_F(TelescopePanel, ClosingTheDomeHoldsASlewAndReopeningDropsIt) {
     Tel().SlewTo(2.0L, 38.0L);
     ClickButton(IdDome);
     AdvanceTime(101 * DomeTimerPeriod);
-    ASSERT_EQ(Tel().DomeState, DomeClosed);
-    EXPECT_EQ(Tel().Motion, MotionSlew);
+    ASSERT_EQ(Tel().State().DomeState, DomeClosed);
+    EXPECT_EQ(Tel().State().Motion, MotionSlew);
     AdvanceTime(5000);
-    EXPECT_EQ(Tel().Motion, MotionSlew);
+    EXPECT_EQ(Tel().State().Motion, MotionSlew);
     OpenDome();
-    EXPECT_EQ(Tel().Motion, MotionNone);
+    EXPECT_EQ(Tel().State().Motion, MotionNone);
     AdvanceTime(5000);
-    EXPECT_EQ(Tel().PointingRA, 2.0L);
-    EXPECT_EQ(Tel().PointingDec, 38.0L);
+    EXPECT_EQ(Tel().State().PointingRA, 2.0L);
+    EXPECT_EQ(Tel().State().PointingDec, 38.0L);
 }
 
 TEST_F(TelescopePanel, SetCoordinatesShowsThePointingAndSlewsToWhatWasTyped) {
@@ -475,12 +475,12 @@ TEST_F(TelescopePanel, SetCoordinatesShowsThePointingAndSlewsToWhatWasTyped) {
     ExpectBox("Have You Finished Entering Coordinates?", "Input Finished", plat::IdYes);
     ClickButton(IdSetCoordinates);
     EXPECT_TRUE(ScriptUsedUp());
-    EXPECT_NEAR(static_cast<double>(Tel().PointingRA), 1.0 + 57.0 / 60 + 41.0 / 3600, 1e-9);
-    EXPECT_NEAR(static_cast<double>(Tel().PointingDec), 37.0 + 47.0 / 60, 1e-12);
-    EXPECT_EQ(Tel().Motion, MotionSlew);
+    EXPECT_NEAR(static_cast<double>(Tel().State().PointingRA), 1.0 + 57.0 / 60 + 41.0 / 3600, 1e-9);
+    EXPECT_NEAR(static_cast<double>(Tel().State().PointingDec), 37.0 + 47.0 / 60, 1e-12);
+    EXPECT_EQ(Tel().State().Motion, MotionSlew);
     EXPECT_EQ(Sky().CurrentFieldName, "N752.DAT");
     AdvanceTime(2000);
-    EXPECT_EQ(Tel().Motion, MotionNone);
+    EXPECT_EQ(Tel().State().Motion, MotionNone);
 }
 
 TEST_F(TelescopePanel, SetCoordinatesComesBackUntilTheInputIsValid) {
@@ -495,19 +495,19 @@ TEST_F(TelescopePanel, SetCoordinatesComesBackUntilTheInputIsValid) {
     ExpectBox("Have You Finished Entering Coordinates?", "Input Finished", plat::IdYes);
     ClickButton(IdSetCoordinates);
     EXPECT_TRUE(ScriptUsedUp());
-    EXPECT_NEAR(static_cast<double>(Tel().PointingRA), 2.0 + 40.0 / 60 + 24.0 / 3600, 1e-6);
-    EXPECT_EQ(Tel().Motion, MotionSlew);
+    EXPECT_NEAR(static_cast<double>(Tel().State().PointingRA), 2.0 + 40.0 / 60 + 24.0 / 3600, 1e-6);
+    EXPECT_EQ(Tel().State().Motion, MotionSlew);
 }
 
 TEST_F(TelescopePanel, CancelledCoordinatesChangeNothing) {
     StartObserving();
     OpenDomeAndTrack();
-    const Real ra = Tel().PointingRA, dec = Tel().PointingDec;
+    const Real ra = Tel().State().PointingRA, dec = Tel().State().PointingDec;
     plat::testing::ExpectDialog("COORDIN", {plat::testing::Type(101, "3"), plat::testing::Escape()});
     ClickButton(IdSetCoordinates);
-    EXPECT_EQ(Tel().PointingRA, ra);
-    EXPECT_EQ(Tel().PointingDec, dec);
-    EXPECT_EQ(Tel().Motion, MotionNone);
+    EXPECT_EQ(Tel().State().PointingRA, ra);
+    EXPECT_EQ(Tel().State().PointingDec, dec);
+    EXPECT_EQ(Tel().State().Motion, MotionNone);
 }
 
 TEST_F(TelescopePanel, TheStarFoundByAReadingOutlivesTheFieldItCameFrom) {
@@ -517,7 +517,7 @@ TEST_F(TelescopePanel, TheStarFoundByAReadingOutlivesTheFieldItCameFrom) {
     // Onto the first star of the Praesepe field, then a reading.
     Tel().SlewTo(8.586032L, 19.14980L);
     AdvanceTime(5000);
-    ASSERT_EQ(Tel().Motion, MotionNone);
+    ASSERT_EQ(Tel().State().Motion, MotionNone);
     ASSERT_NE(Photo(), nullptr);
     Photo()->TakeReadingButton->Click();
     for (int i = 0; i < 2000 && Photo()->Model().InProgress; ++i) AdvanceTime(100);
@@ -548,12 +548,12 @@ TEST_F(TelescopePanel, KeepsWorkingWhenTheSkyViewIsGone) {
     Tel().EastButton->MouseUp();
     Tel().SlewTo(2.0L, 38.0L);
     AdvanceTime(2000);
-    EXPECT_EQ(Tel().Motion, MotionNone);
+    EXPECT_EQ(Tel().State().Motion, MotionNone);
     ClickButton(IdTracking);
     AdvanceTime(10000);
     ClickButton(IdDome);
     AdvanceTime(3000);
-    EXPECT_EQ(Tel().DomeState, DomeClosed);
+    EXPECT_EQ(Tel().State().DomeState, DomeClosed);
 }
 
 }  // namespace
