@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the libFuzzer targets straight from the model sources (clang only):
-# the star list and star field readers, the picture loader and the text-file reader.
+# the star list and star field readers, the picture loader, the text-file reader,
+# the options record and the number and angle texts of the dialogs.
 # Usage: fuzz/build.sh [output-dir]    (default: build-fuzz beside the sources)
 # Run one with e.g.  build-fuzz/star_files_fuzz -max_total_time=600 corpus/
 set -eu
@@ -17,4 +18,10 @@ sky="$root/src/sky/star_catalog.cpp $root/src/sky/sky_projection.cpp $root/src/s
 $CXX $flags -o "$out/star_files_fuzz" "$here/star_files_fuzz.cpp" $core "$root/src/astro/angle_text.cpp" $sky
 $CXX $flags -o "$out/dib_image_fuzz" "$here/dib_image_fuzz.cpp" "$root/src/shell/dib_image.cpp" $core
 $CXX $flags -o "$out/text_file_reader_fuzz" "$here/text_file_reader_fuzz.cpp" "$root/src/shell/text_file_reader.cpp" $core
-echo "built $out/star_files_fuzz $out/dib_image_fuzz $out/text_file_reader_fuzz"
+# The options record needs a build password, as the program's build gives it one.
+opts="-DZELT_DEFAULT_PASSWORD=\"STAR\""
+$CXX $flags $opts -o "$out/options_record_fuzz" "$here/options_record_fuzz.cpp" "$root/src/shell/phot_opts.cpp" \
+    "$root/src/shell/startup_values.cpp" "$root/src/astro/angle_text.cpp" "$root/src/astro/astro_time.cpp" $core
+$CXX $flags $opts -o "$out/number_text_fuzz" "$here/number_text_fuzz.cpp" "$root/src/shell/startup_values.cpp" \
+    "$root/src/shell/phot_opts.cpp" "$root/src/astro/angle_text.cpp" "$root/src/astro/astro_time.cpp" $core
+echo "built $out/star_files_fuzz $out/dib_image_fuzz $out/text_file_reader_fuzz $out/options_record_fuzz $out/number_text_fuzz"

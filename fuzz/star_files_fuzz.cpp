@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     (void)field.FieldList.FindNearest(ra, dec);
     (void)field.Stars.FindNearest(ra, dec, 0.0125L);
-    field.Images = BuildStarImages();
+    static const StarImageSet images = BuildStarImages();  // the same for every input
+    field.Images = images;
     field.SetUpField(ra, dec);
     Check(field.DriftPeriod >= 1);
     Check(!std::isnan(field.Projection.RAWidth) && field.Projection.RAWidth != 0.0L);

@@ -2,8 +2,11 @@
 set(PLATFORM_SOURCES
   application.cpp
   dialog.cpp
+  glyph_table.cpp
+  glyph_text.cpp
   layer.cpp
   message_box.cpp
+  raster.cpp
   surface.cpp
   testing.cpp
   window.cpp
@@ -17,3 +20,10 @@ set(PLATFORM_QT_SOURCES
   qt_window_peer.cpp
   qt_zoom.cpp
   widgets.cpp)
+# The browser backend, built with Emscripten (in web/).
+set(PLATFORM_WEB_SOURCES
+  web_application.cpp
+  web_dialog_peer.cpp
+  web_page.cpp
+  web_screen.cpp
+  web_window_peer.cpp)

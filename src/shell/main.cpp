@@ -95,11 +95,13 @@ int main(int argc, char** argv) {
         request.ExcessBV = options.excess;
         return zelt::RunAnswerKey(request, std::cout, std::cerr);
     }
+#if !defined(__EMSCRIPTEN__)  // in the browser the page is the display
     // Qt would abort without a display; say so in one line instead.
     if (!zelt::HasDisplay([](const char* name) { return std::getenv(name); })) {
         std::fprintf(stderr, "%s\n", zelt::NoDisplayMessage);
         return 1;
     }
+#endif
     if (!EnterWorkFolder(options)) return 1;
 
     plat::Application platform(argc, argv);

@@ -2,6 +2,8 @@
 
 #include "core/fixed_text.h"
 #include "core/random_source.h"
+#include "diagram/diagram_window.h"
+#include "photometer/observing_session.h"
 #include "photometer/photo_window.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
@@ -62,6 +64,11 @@ MainWindow::MainWindow() : plat::Window(nullptr, MainTitle) {
 }
 
 MainWindow::~MainWindow() {
+    // The diagram lets go of the session before it goes.
+    if (Diagram != nullptr) {
+        Diagram->Closed = nullptr;
+        Diagram->DetachSession();
+    }
     // The sky view lets go of its drawing resources and stars before the children go.
     if (SkyView != nullptr) {
         SkyView->Finalise();
@@ -73,6 +80,7 @@ void MainWindow::OnCommand(int id) {
     switch (id) {
         case CmLogIn: LogIn(); break;
         case CmStart: Start(); break;
+        case CmDiagram: ShowDiagram(); break;
         case CmQuit: Quit(); break;
         case CmHelpOnHelp:
         case CmHelpGettingStarted:
@@ -104,8 +112,11 @@ void MainWindow::LogIn() {
 void MainWindow::Start() {
     if (State != MainState::LoggedIn) return;
     EnableMenuItem(CmStart, false);
+    // Magnitudes hidden: the students are meant to work them out, the diagram too.
+    EnableMenuItem(CmDiagram, Options.ShowMagnitudes != 0);
     DrawMenuBar();
     State = MainState::Started;
+    if (!Session) Session = std::make_unique<ObservingSession>();
 
     // The sky view comes last: it sets the telescope's first pointing through us.
     auto* telescope = new TelescopeWindow(*this);
@@ -125,6 +136,17 @@ void MainWindow::Start() {
         DrawStartedScreen(dc);
     }
     StartClock();
+}
+
+void MainWindow::ShowDiagram() {
+    if (State != MainState::Started || !Session || Options.ShowMagnitudes == 0) return;
+    if (Diagram != nullptr) {
+        Diagram->Show(true);
+        return;
+    }
+    Diagram = new DiagramWindow(*this, *Session, Options);
+    Diagram->Closed = [this] { Diagram = nullptr; };
+    Diagram->Create();
 }
 
 // The panels never see each other: what one needs of another goes through here,

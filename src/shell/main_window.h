@@ -2,6 +2,7 @@
 // The main window: the frame of the observatory, the hub that holds the options,
 // the clock and the three panels, and walks through the three states.
 #include <array>
+#include <memory>
 #include <string>
 
 #include "astro/astro_time.h"
@@ -13,6 +14,8 @@ namespace zelt {
 class SkyWindow;
 class TelescopeWindow;
 class PhotoWindow;
+class ObservingSession;
+class DiagramWindow;
 struct TelescopeHooks;
 struct PhotoWindowHooks;
 struct SkyWindowHooks;
@@ -21,7 +24,7 @@ enum class MainState : int { LoggedOut = 0, LoggedIn = 1, Started = 2 };
 
 // Menu command numbers of MAIN_MENU.
 enum MainCommand : int {
-    CmLogIn = 101, CmStart = 102, CmQuit = 120,
+    CmLogIn = 101, CmStart = 102, CmDiagram = 104, CmQuit = 120,
     CmHelpOnHelp = 901, CmHelpGettingStarted = 902, CmHelpTakingData = 903, CmHelpUser = 904,
     CmAbout = 999,
     CmZoomFit = 130, CmZoom1 = 131, CmZoom2 = 132, CmZoom3 = 133,
@@ -49,10 +52,14 @@ public:
     PhotoWindow* PhotoPanel = nullptr;
     bool Is256Colour = false;
     MainState State = MainState::LoggedOut;
+    // The run's readings, from Start on; the panels and the log observe it.
+    std::unique_ptr<ObservingSession> Session;
+    DiagramWindow* Diagram = nullptr;  // while the diagram is open
 
     void LogIn();
     void Start();
     void Quit();
+    void ShowDiagram();
     void ShowHelp(int command);
     void ShowAbout();
     void OnClockTick();

@@ -4,7 +4,7 @@ list(APPEND SHELL_MODEL_SOURCES command_line.cpp work_folder.cpp zoom_setting.cp
 set(SHELL_UI_SOURCES)
 list(APPEND SHELL_UI_SOURCES main_window.cpp pho_app.cpp)
 # Login, options dialog, text viewer, pictures and About.
-list(APPEND SHELL_MODEL_SOURCES text_file_reader.cpp dib_image.cpp)
+list(APPEND SHELL_MODEL_SOURCES text_file_reader.cpp dib_image.cpp startup_values.cpp)
 # The instructor's answer key on the command line.
 list(APPEND SHELL_MODEL_SOURCES answer_key.cpp)
 list(APPEND SHELL_UI_SOURCES dialog_text.cpp login_dialog.cpp startup_dialog.cpp text_window.cpp file_name_dialog.cpp

@@ -1,7 +1,5 @@
 #include "shell/startup_dialog.h"
 
-#include <charconv>
-
 #include "astro/angle_text.h"
 #include "core/fixed_text.h"
 #include "platform/message_box.h"
@@ -9,6 +7,7 @@
 #include "shell/dialog_text.h"
 #include "shell/login_dialog.h"
 #include "shell/phot_opts.h"
+#include "shell/startup_values.h"
 
 namespace zelt {
 
@@ -49,70 +48,21 @@ constexpr FlagField FlagFields[] = {
     {IdTruePhotonStatistics, &PhotOpts::TruePhotonStatistics},
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::size_t SkipDigits(std::string_view s, std::size_t i) {
-    while (i < s.size() && IsDigit(s[i])) ++i;
-    return i;
-}
-
 }  // namespace
-
-int8_t ReadUTOffset(std::string_view text) {
-    int32_t v = TextToInt(text);
-    return static_cast<int8_t>(v >= MinUTOffset && v <= MaxUTOffset ? v : 0);
-}
-
-int8_t ReadImageBias(std::string_view text) {
-    return static_cast<int8_t>(static_cast<uint8_t>(static_cast<uint32_t>(TextToInt(text)) & 0xFFu));
-}
-
-Real ReadBaseMagnitude(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') ++i;
-    std::string number;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-') number = "-";
-        ++i;
-    }
-    std::size_t start = i;
-    i = SkipDigits(text, i);
-    if (i == start) return MalformedBaseMagnitude;
-    if (i < text.size() && text[i] == '.') {
-        std::size_t fraction = ++i;
-        i = SkipDigits(text, i);
-        if (i == fraction) return MalformedBaseMagnitude;
-    }
-    if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {
-        ++i;
-        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-        std::size_t exponent = i;
-        i = SkipDigits(text, i);
-        if (i == exponent) return MalformedBaseMagnitude;
-    }
-    if (i != text.size()) return MalformedBaseMagnitude;
-    number.append(text.substr(start));
-    long double value = 0.0L;
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size()) return MalformedBaseMagnitude;
-    return value;
-}
 
 StartupDialog::StartupDialog(plat::Window* owner, PhotOpts& target)
     : plat::Dialog(owner, FindDialogTemplate("STARTUP")), Target(target) {}
 
 void StartupDialog::SetupWindow() {
-    std::string dir = FieldText(Target.Directory);
-    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-    SetItemText(*this, IdDirectory, dir, DirectoryLength);
+    SetItemText(*this, IdDirectory, ShownDirectory(Target), DirectoryLength);
     for (const auto& f : FileFields) SetItemText(*this, f.id, FieldText(Target.*f.field), FileNameLength);
     SetItemText(*this, IdTable, FieldText(Target.TableNumber), TableNumberLength);
     for (const auto& f : FlagFields)
         if (Target.*f.flag) SetChecked(f.id, true);
     PhotonModelWasOn = Target.TruePhotonStatistics != 0;
-    SetItemText(*this, IdUTOffset, FormatInt(UTOffsetInForce(Target)), NumberFieldLength);
-    SetItemText(*this, IdImageBias, FormatInt(Target.ImageBias), NumberFieldLength);
-    SetItemText(*this, IdBaseMagnitude, FormatFixed(Target.BaseMagnitudeValue(), 1), NumberFieldLength);
+    SetItemText(*this, IdUTOffset, ShownUTOffset(Target), NumberFieldLength);
+    SetItemText(*this, IdImageBias, ShownImageBias(Target), NumberFieldLength);
+    SetItemText(*this, IdBaseMagnitude, ShownBaseMagnitude(Target), NumberFieldLength);
     SetItemText(*this, IdStartupPassword, RecallPassword(Target), PasswordFieldLength);  // masked
 }
 
@@ -128,15 +78,13 @@ void StartupDialog::OnCommand(int id) {
 }
 
 void StartupDialog::Accept() {
-    std::string dir = GetItemText(*this, IdDirectory, DirectoryLength + 1);
-    bool needsSeparator = !dir.empty() && dir.back() != ':' && dir.back() != '\\';
-    if (needsSeparator && dir.size() >= static_cast<std::size_t>(DirectoryLength)) {
+    std::string dir;
+    if (!StoredDirectory(GetItemText(*this, IdDirectory, DirectoryLength + 1), dir)) {
         // Refused before anything is written: the dialog stays open as typed.
         plat::MessageBox(Owner(), DirectoryTooLongText, DirectoryTooLongCaption,
                          plat::MbOk | plat::MbIconExclamation);
         return;
     }
-    if (needsSeparator) dir += '\\';
     SetField(Target.Directory, dir);
 
     for (const auto& f : FileFields) SetField(Target.*f.field, GetItemText(*this, f.id, FileNameLength + 1));

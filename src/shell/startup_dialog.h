@@ -7,6 +7,7 @@
 
 #include "core/numeric.h"
 #include "platform/dialog.h"
+#include "shell/startup_values.h"
 
 namespace plat { class Window; }
 
@@ -23,10 +24,8 @@ enum StartupControl : int {
     IdShowMagnitudes = 401, IdShowIdComments = 402, IdShowFieldSize = 403, IdTruePhotonStatistics = 404,
 };
 
-inline constexpr int DirectoryLength = 80;
 inline constexpr int FileNameLength = 12;
 inline constexpr int NumberFieldLength = 4;
-inline constexpr Real MalformedBaseMagnitude = 2.5L;
 
 class StartupDialog : public plat::Dialog {
 public:
@@ -45,13 +44,5 @@ private:
 
 // Runs the dialog on `options` until Finished.
 void RunStartupDialog(plat::Window* owner, PhotOpts& options);
-
-// How the number fields are read: a whole number outside -12 .. 12, or malformed, is 0.
-int8_t ReadUTOffset(std::string_view text);
-// A whole number kept in its low 8 bits; malformed is 0.
-int8_t ReadImageBias(std::string_view text);
-// Blanks, a sign, digits with an optional point and further digits and an optional
-// exponent, using up the text; anything else (also an empty text) is 2.5.
-Real ReadBaseMagnitude(std::string_view text);
 
 }  // namespace zelt
