@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the libFuzzer targets straight from the model sources (clang only):
-# the star list and star field readers, the picture loader, the text-file reader,
+# the star list and star field readers, the ZAMS table, the picture loader, the text-file reader,
 # the options record and the number and angle texts of the dialogs.
 # Usage: fuzz/build.sh [output-dir]    (default: build-fuzz beside the sources)
 # Run one with e.g.  build-fuzz/star_files_fuzz -max_total_time=600 corpus/
@@ -24,4 +24,5 @@ $CXX $flags $opts -o "$out/options_record_fuzz" "$here/options_record_fuzz.cpp" 
     "$root/src/shell/startup_values.cpp" "$root/src/astro/angle_text.cpp" "$root/src/astro/astro_time.cpp" $core
 $CXX $flags $opts -o "$out/number_text_fuzz" "$here/number_text_fuzz.cpp" "$root/src/shell/startup_values.cpp" \
     "$root/src/shell/phot_opts.cpp" "$root/src/astro/angle_text.cpp" "$root/src/astro/astro_time.cpp" $core
-echo "built $out/star_files_fuzz $out/dib_image_fuzz $out/text_file_reader_fuzz $out/options_record_fuzz $out/number_text_fuzz"
+$CXX $flags -o "$out/zams_table_fuzz" "$here/zams_table_fuzz.cpp" "$root/src/diagram/zams_table.cpp" $core
+echo "built $out/zams_table_fuzz $out/star_files_fuzz $out/dib_image_fuzz $out/text_file_reader_fuzz $out/options_record_fuzz $out/number_text_fuzz"

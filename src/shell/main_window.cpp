@@ -154,15 +154,7 @@ void MainWindow::ShowDiagram() {
 
 void MainWindow::WireTelescope(TelescopeHooks& h) {
     h.MoveView = [this](MotionKind kind) -> std::optional<Real> {
-        if (SkyView == nullptr) return std::nullopt;
-        switch (kind) {
-        case MotionDrift: return SkyView->DriftStep();
-        case MotionNorth: return SkyView->StepNorth();
-        case MotionSouth: return SkyView->StepSouth();
-        case MotionEast: return SkyView->StepEast();
-        case MotionWest: return SkyView->StepWest();
-        default: return std::nullopt;
-        }
+        return SkyView != nullptr ? SkyView->Step(kind) : std::nullopt;
     };
     h.DriftUnseen = [this]() -> std::optional<Real> {
         if (SkyView == nullptr) return std::nullopt;

@@ -126,6 +126,24 @@ TEST_F(PanelTest, SettingButtonsCycleAndRedrawTheSettings) {
     EXPECT_EQ(At(30, 370), " B: NO SKY! ");
 }
 
+// The panel reaches the telescope and the stars only through the hooks the main
+// window wires.
+TEST_F(PanelTest, AReadingAsksTheObservatoryThroughItsHooks) {
+    StarCatalog stars;
+    stars.LoadText("'HIP 9' 5.0 10.0 8.0 0.5 0.1 0 0 0 0 0 0 0 'member'\n");
+    std::vector<bool> locks;
+    Panel().Hooks.LockTelescope = [&](bool locked) { locks.push_back(locked); };
+    Panel().Hooks.Pointing = [] { return SkyPointing{5.0L, 10.0L}; };
+    Panel().Hooks.Catalogue = [&]() -> const StarCatalog* { return &stars; };
+    Ready();
+    Read(10);
+    EXPECT_FALSE(Model().InProgress);
+    ASSERT_TRUE(Model().Star.has_value());
+    EXPECT_EQ(Model().Star->Id, "HIP 9");
+    EXPECT_EQ(locks, (std::vector<bool>{true, false}));
+    Panel().Hooks = PhotoWindowHooks{};
+}
+
 TEST_F(PanelTest, SkyReadingRunsOnTheTimerAndShowsItsResults) {
     Ready();
     Main().Pixels().NoteText(160, 360, "old stamp");
