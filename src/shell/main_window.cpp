@@ -7,6 +7,7 @@
 #include "photometer/photo_window.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
+#include "platform/zoom.h"
 #include "resources/resources.h"
 #include "shell/about_dialog.h"
 #include "shell/login_dialog.h"
@@ -86,6 +87,10 @@ void MainWindow::OnCommand(int id) {
         case CmHelpTakingData:
         case CmHelpUser: ShowHelp(id); break;
         case CmAbout: ShowAbout(); break;
+        case CmZoomFit: plat::ChooseZoom(plat::FittingZoom(plat::AvailableScreenSize(), plat::FrameSizeAtOne(*this))); break;
+        case CmZoom1:
+        case CmZoom2:
+        case CmZoom3: plat::ChooseZoom(id - CmZoom1 + 1); break;
         default: break;
     }
 }
