@@ -9,6 +9,7 @@
 #include "photometer/session_recovery.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
+#include "platform/zoom.h"
 #include "resources/resources.h"
 #include "shell/about_dialog.h"
 #include "shell/login_dialog.h"
@@ -95,6 +96,10 @@ void MainWindow::OnCommand(int id) {
         case CmHelpTakingData:
         case CmHelpUser: ShowHelp(id); break;
         case CmAbout: ShowAbout(); break;
+        case CmZoomFit: plat::ChooseZoom(plat::FittingZoom(plat::AvailableScreenSize(), plat::FrameSizeAtOne(*this))); break;
+        case CmZoom1:
+        case CmZoom2:
+        case CmZoom3: plat::ChooseZoom(id - CmZoom1 + 1); break;
         default: break;
     }
 }
@@ -176,15 +181,7 @@ void MainWindow::ShowDiagram() {
 
 void MainWindow::WireTelescope(TelescopeHooks& h) {
     h.MoveView = [this](MotionKind kind) -> std::optional<Real> {
-        if (SkyView == nullptr) return std::nullopt;
-        switch (kind) {
-        case MotionDrift: return SkyView->DriftStep();
-        case MotionNorth: return SkyView->StepNorth();
-        case MotionSouth: return SkyView->StepSouth();
-        case MotionEast: return SkyView->StepEast();
-        case MotionWest: return SkyView->StepWest();
-        default: return std::nullopt;
-        }
+        return SkyView != nullptr ? SkyView->Step(kind) : std::nullopt;
     };
     h.DriftUnseen = [this]() -> std::optional<Real> {
         if (SkyView == nullptr) return std::nullopt;

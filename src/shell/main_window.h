@@ -29,6 +29,7 @@ enum MainCommand : int {
     CmLogIn = 101, CmStart = 102, CmReadings = 103, CmDiagram = 104, CmQuit = 120,
     CmHelpOnHelp = 901, CmHelpGettingStarted = 902, CmHelpTakingData = 903, CmHelpUser = 904,
     CmAbout = 999,
+    CmZoomFit = 130, CmZoom1 = 131, CmZoom2 = 132, CmZoom3 = 133,
 };
 
 inline constexpr int MainClientWidth = 633;
