@@ -26,4 +26,5 @@ set(PLATFORM_WEB_SOURCES
   web_dialog_peer.cpp
   web_page.cpp
   web_screen.cpp
-  web_window_peer.cpp)
+  web_window_peer.cpp
+  web_zoom.cpp)
