@@ -163,7 +163,7 @@ void DiagramWindow::Draw(plat::Surface& dc, int width, int height) const {
         dc.TextOut(f.Left - 6 - dc.TextExtent(label).cx, y - 7, label);
     }
     dc.TextOut((f.Left + f.Right) / 2 - 3 * CharWidth / 2, f.Bottom + 22, "B-V");
-    dc.TextOut(4, DiagramTitleY + 16, cmd ? "V" : "U-B");
+    dc.TextOut(4, (f.Top + f.Bottom) / 2 - 7, cmd ? "V" : "U-B");
 
     // The zero-age main sequence where the student has put it.
     if (Zams.Ok) {

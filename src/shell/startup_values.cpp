@@ -1,6 +1,8 @@
 #include "shell/startup_values.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 
 #include "astro/angle_text.h"
 #include "core/fixed_text.h"
@@ -74,9 +76,18 @@ Real ReadBaseMagnitude(std::string_view text) {
     }
     if (i != text.size()) return MalformedBaseMagnitude;
     number.append(text.substr(start));
+#if defined(__EMSCRIPTEN__)
+    // The browser edition's C++ library reads no floating-point from_chars; the C one
+    // reads the text checked above alike ("C" locale, out of range refused).
+    errno = 0;
+    char* end = nullptr;
+    const long double value = std::strtold(number.c_str(), &end);
+    if (errno == ERANGE || end != number.c_str() + number.size()) return MalformedBaseMagnitude;
+#else
     long double value = 0.0L;
     auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (error != std::errc() || end != number.data() + number.size()) return MalformedBaseMagnitude;
+#endif
     return value;
 }
 

@@ -1,0 +1,126 @@
+// The browser backend's application and event loop, and what it answers for the
+// shared code: text from the glyph table, ellipses, queued paints.
+#include <algorithm>
+#include <vector>
+
+#include "backend_peers.h"
+#include "core/fatal.h"
+#include "platform/application.h"
+#include "platform/glyph_table.h"
+#include "platform/message_box.h"
+#include "platform/raster.h"
+#include "platform/web/web_page.h"
+#include "platform/web/web_screen.h"
+
+namespace plat {
+namespace {
+
+bool quitPending = false;
+bool paintsPosted = false;
+
+detail::GlyphFontId GlyphsOf(Font f) { return f == Font::FixedAnsi ? detail::GlyphFontId::FixedAnsi : detail::GlyphFontId::System; }
+
+// Fires every timer that has fallen due, earliest first. A timer late by more than
+// its period fires once and keeps its rhythm from now, as desktop timers do.
+void FireTimers() {
+    const double now = web::page::Now();
+    struct Due {
+        Window* window;
+        int id;
+        double at;
+    };
+    std::vector<Due> due;
+    for (Window* w : detail::LiveWindows())
+        if (w->PeerOf())
+            for (const auto& [id, t] : w->PeerOf()->timers)
+                if (t.due <= now) due.push_back({w, id, t.due});
+    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
+    for (const Due& d : due) {
+        if (!detail::IsLive(d.window) || !d.window->PeerOf()) continue;
+        auto& timers = d.window->PeerOf()->timers;
+        auto it = timers.find(d.id);
+        if (it == timers.end() || it->second.due > now) continue;
+        it->second.due += it->second.period;
+        if (it->second.due <= now) it->second.due = now + it->second.period;
+        Window::Peer::TimerFired(*d.window, d.id);
+    }
+}
+
+int UntilNextTimer() {
+    const double now = web::page::Now();
+    double next = now + 10;
+    for (Window* w : detail::LiveWindows())
+        if (w->PeerOf())
+            for (const auto& [id, t] : w->PeerOf()->timers) next = std::min(next, t.due);
+    return std::clamp(static_cast<int>(next - now), 0, 10);
+}
+
+}  // namespace
+
+namespace web {
+
+void Pump() {
+    Event e{};
+    for (int n = 0; n < 64 && page::NextEvent(e); ++n) HandleEvent(e);
+    FireTimers();
+    if (paintsPosted) {
+        paintsPosted = false;
+        detail::DeliverPendingPaints();
+    }
+    Present();
+    page::Sleep(UntilNextTimer());
+}
+
+}  // namespace web
+
+Application::Application(int&, char**) {
+    // A fatal run-time error is shown in a box before the program ends.
+    zelt::SetFatalReporter([](int, const std::string& text) {
+        if (!detail::InSession()) MessageBox(nullptr, text, "Error", MbOk | MbIconStop);
+    });
+}
+
+Application::~Application() { zelt::SetFatalReporter({}); }
+
+int Application::Run(Window& mainWindow) {
+    detail::MainWindowRef() = &mainWindow;
+    quitPending = false;
+    if (!mainWindow.IsCreated()) mainWindow.Create();
+    if (mainWindow.IsDestroyed() || quitPending) return 0;
+    mainWindow.Show(true);
+    while (!quitPending) web::Pump();
+    web::Present();
+    web::page::Ended();
+    return 0;
+}
+
+void QuitMessageLoop() {
+    if (detail::InSession()) {
+        detail::NoteQuit();
+        return;
+    }
+    quitPending = true;
+}
+
+namespace detail {
+
+void EnsureApplication() {}
+
+void SchedulePaints() {
+    if (!InSession()) paintsPosted = true;
+}
+
+void FlushDisposals() {}
+
+void DrawText(Image& target, int x, int y, Font font, Colour colour, std::string_view text) {
+    DrawGlyphText(target, x, y, GlyphsOf(font), colour, text);
+}
+
+Size MeasureText(Font font, std::string_view text) { return MeasureGlyphText(GlyphsOf(font), text); }
+
+void DrawEllipse(Image& target, const Rect& box, const Pen& pen, const Brush& brush) {
+    RasterEllipse(target, box, pen, brush);
+}
+
+}  // namespace detail
+}  // namespace plat

@@ -1,0 +1,51 @@
+// The glyph table that a backend without a font renderer draws with gives the very
+// pixels the desktop backend draws for the fixed-pitch and the system font.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/glyph_table.h"
+#include "platform/layer.h"
+
+namespace plat_test {
+namespace {
+
+struct Case {
+    plat::Font font;
+    plat::detail::GlyphFontId glyphs;
+    const char* name;
+};
+
+int DifferingPixels(const plat::Image& a, const plat::Image& b) {
+    int n = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) n += a.Pixel(x, y) != b.Pixel(x, y);
+    return n;
+}
+
+TEST(GlyphTable, DrawsEveryCharacterAndTheProgramsTextsAsTheDesktopDoes) {
+    std::string all;
+    // Qt cuts a text at U+009C (its mark between length variants of one text), so
+    // that character is the one the two ways draw differently.
+    for (int c = 32; c < 256; ++c)
+        if (c != 0x9C) all += static_cast<char>(c);
+    const std::string texts[] = {all.substr(0, 80), all.substr(80, 80), all.substr(160),
+                                 "  4 ", "V   12.34  S/N 123.4", "NO SIGNAL", "RA 05h 34m 31.9s  Dec +22 00' 52\"",
+                                 "&Log In...", "Waiting for the dome"};
+    const Case cases[] = {{plat::Font::FixedAnsi, plat::detail::GlyphFontId::FixedAnsi, "fixed"},
+                          {plat::Font::System, plat::detail::GlyphFontId::System, "system"}};
+    for (const Case& c : cases)
+        for (const std::string& text : texts) {
+            SCOPED_TRACE(std::string(c.name) + ": " + text);
+            const plat::Size qt = plat::detail::MeasureText(c.font, text);
+            EXPECT_EQ(plat::detail::MeasureGlyphText(c.glyphs, text), qt);
+            plat::Image desktop(qt.cx + 20, qt.cy + 10, plat::LightGrey), table = desktop;
+            plat::detail::DrawText(desktop, 5, 3, c.font, plat::Rgb(0, 0, 128), text);
+            plat::detail::DrawGlyphText(table, 5, 3, c.glyphs, plat::Rgb(0, 0, 128), text);
+            EXPECT_EQ(DifferingPixels(desktop, table), 0);
+            EXPECT_GT(DifferingPixels(desktop, plat::Image(desktop.Width(), desktop.Height(), plat::LightGrey)), 0);
+        }
+}
+
+}  // namespace
+}  // namespace plat_test

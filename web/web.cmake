@@ -1,0 +1,77 @@
+# The browser edition: the same program on the web backend of the platform layer,
+# built with Emscripten (scripts/web.sh configures it into build-web/). Included by
+# the top-level CMakeLists.txt when the compiler is Emscripten, instead of Qt.
+include(${CMAKE_SOURCE_DIR}/src/platform/sources.cmake)
+set(ZELT_PLATFORM_FILES)
+foreach(f IN LISTS PLATFORM_SOURCES)
+  list(APPEND ZELT_PLATFORM_FILES ${CMAKE_SOURCE_DIR}/src/platform/${f})
+endforeach()
+foreach(f IN LISTS PLATFORM_WEB_SOURCES)
+  list(APPEND ZELT_PLATFORM_FILES ${CMAKE_SOURCE_DIR}/src/platform/web/${f})
+endforeach()
+add_library(zelt_platform STATIC ${ZELT_PLATFORM_FILES})
+target_include_directories(zelt_platform PRIVATE ${CMAKE_SOURCE_DIR}/src/platform/web)
+target_link_libraries(zelt_platform PUBLIC zelt_model)
+
+add_library(zelt_ui STATIC ${ZELT_UI_SOURCES})
+target_link_libraries(zelt_ui PUBLIC zelt_platform zelt_model)
+
+# Modal loops return their answer synchronously: Asyncify lets the loop sleep and
+# give the page its turn in the middle of a dialog, from any static web server.
+set(ZELT_WEB_LINK -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
+  -sTOTAL_STACK=1048576)
+
+add_executable(photometry ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
+target_link_libraries(photometry PRIVATE zelt_ui)
+target_link_options(photometry PRIVATE ${ZELT_WEB_LINK} -sENVIRONMENT=web -lidbfs.js
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
+  -sEXPORTED_RUNTIME_METHODS=FS)
+set_target_properties(photometry PROPERTIES LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
+
+# The page itself: our own HTML and script beside the program.
+add_custom_target(page ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/page.js ${CMAKE_BINARY_DIR}/page.js
+  COMMENT "Copying the page")
+
+if(ZELT_BUILD_TESTS)
+  # The tests that need no desktop window, compiled to wasm and run under Node on
+  # the host's files. Those written against Qt itself stay desktop-only.
+  set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  enable_testing()
+  add_library(zelt_test_main STATIC ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
+  target_link_libraries(zelt_test_main PUBLIC zelt_ui gtest gmock)
+  target_include_directories(zelt_test_main PUBLIC ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(zelt_test_main PUBLIC ZELT_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
+    ZELT_DATA="${CMAKE_SOURCE_DIR}/data")
+  file(GLOB test_folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
+  set(ZELT_DESKTOP_ONLY_TESTS)
+  foreach(dir IN LISTS test_folders)
+    if(NOT IS_DIRECTORY ${dir})
+      continue()
+    endif()
+    get_filename_component(folder ${dir} NAME)
+    file(GLOB candidates CONFIGURE_DEPENDS ${dir}/*.cpp)
+    set(test_sources)
+    foreach(src IN LISTS candidates)
+      file(READ ${src} text)
+      # Qt's own widgets, or a comparison with what Qt draws.
+      if(text MATCHES "#include <Q" OR text MATCHES "platform/qt/" OR src MATCHES "glyph_table_test")
+        list(APPEND ZELT_DESKTOP_ONLY_TESTS ${folder}/${src})
+      else()
+        list(APPEND test_sources ${src})
+      endif()
+    endforeach()
+    if(test_sources)
+      add_executable(test_${folder} ${test_sources})
+      target_link_libraries(test_${folder} PRIVATE zelt_test_main)
+      target_link_options(test_${folder} PRIVATE ${ZELT_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+      add_test(NAME wasm_${folder} COMMAND node --no-experimental-fetch --stack-size=8000 $<TARGET_FILE:test_${folder}>)
+      set_tests_properties(wasm_${folder} PROPERTIES TIMEOUT 600)
+    endif()
+  endforeach()
+  message(STATUS "Desktop-only tests: ${ZELT_DESKTOP_ONLY_TESTS}")
+endif()
