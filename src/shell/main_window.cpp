@@ -5,6 +5,8 @@
 #include "diagram/diagram_window.h"
 #include "photometer/observing_session.h"
 #include "photometer/photo_window.h"
+#include "photometer/readings_log_window.h"
+#include "photometer/session_recovery.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "platform/zoom.h"
@@ -64,11 +66,17 @@ MainWindow::MainWindow() : plat::Window(nullptr, MainTitle) {
 }
 
 MainWindow::~MainWindow() {
-    // The diagram lets go of the session before it goes.
+    // The diagram, the log and the session file let go of the session before it goes.
     if (Diagram != nullptr) {
         Diagram->Closed = nullptr;
         Diagram->DetachSession();
     }
+    if (ReadingsLog != nullptr) {
+        ReadingsLog->Closed = nullptr;
+        ReadingsLog->Destroy();
+        ReadingsLog = nullptr;
+    }
+    keeper_.reset();
     // The sky view lets go of its drawing resources and stars before the children go.
     if (SkyView != nullptr) {
         SkyView->Finalise();
@@ -80,6 +88,7 @@ void MainWindow::OnCommand(int id) {
     switch (id) {
         case CmLogIn: LogIn(); break;
         case CmStart: Start(); break;
+        case CmReadings: ShowReadings(); break;
         case CmDiagram: ShowDiagram(); break;
         case CmQuit: Quit(); break;
         case CmHelpOnHelp:
@@ -112,11 +121,14 @@ void MainWindow::LogIn() {
 void MainWindow::Start() {
     if (State != MainState::LoggedIn) return;
     EnableMenuItem(CmStart, false);
+    EnableMenuItem(CmReadings, true);
     // Magnitudes hidden: the students are meant to work them out, the diagram too.
     EnableMenuItem(CmDiagram, Options.ShowMagnitudes != 0);
     DrawMenuBar();
     State = MainState::Started;
     if (!Session) Session = std::make_unique<ObservingSession>();
+    Session->StudentNames = StudentNames;
+    Session->TableNumber = CurrentTableNumber;
 
     // The sky view comes last: it sets the telescope's first pointing through us.
     auto* telescope = new TelescopeWindow(*this);
@@ -136,6 +148,21 @@ void MainWindow::Start() {
         DrawStartedScreen(dc);
     }
     StartClock();
+
+    // An earlier run that ended without Quit may have left readings to take back.
+    keeper_ = std::make_unique<SessionKeeper>(*this, *Session);
+    keeper_->Open();
+}
+
+void MainWindow::ShowReadings() {
+    if (State != MainState::Started || !Session) return;
+    if (ReadingsLog != nullptr) {
+        ReadingsLog->BringToFront();
+        return;
+    }
+    ReadingsLog = new ReadingsLogWindow(*this, *Session, Options.ShowMagnitudes, Options.ShowIdComments);
+    ReadingsLog->Closed = [this] { ReadingsLog = nullptr; };
+    ReadingsLog->Create();
 }
 
 void MainWindow::ShowDiagram() {
@@ -192,6 +219,9 @@ void MainWindow::WirePhotometer(PhotoWindowHooks& h) {
     };
     h.Pointing = [this] { return TelescopePanel != nullptr ? TelescopePanel->State().Pointing() : SkyPointing{}; };
     h.Catalogue = [this]() -> const StarCatalog* { return SkyView != nullptr ? &SkyView->Catalog() : nullptr; };
+    h.ReadingRecorded = [this](const Reading& r) {
+        if (Session) Session->Add(r);
+    };
 }
 
 SkyWindowHooks MainWindow::SkyHooks() {
@@ -224,6 +254,7 @@ void MainWindow::Quit() {
     if (answer != plat::IdOk && answer != plat::IdYes) return;
 
     StopTimer(ClockTimerId);
+    if (keeper_) keeper_->EndCleanly();
     if (SkyView != nullptr) {
         SkyView->Finalise();
         SkyView = nullptr;

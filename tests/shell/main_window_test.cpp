@@ -86,11 +86,11 @@ TEST_F(MainWindowTest, OpensLoggedOutWithItsFrameMenuAndFreshOptions) {
 
 TEST(MainMenuResource, HasItsCommandsTextsAndTheHelpPopUpAtTheRight) {
     const plat::MenuResource& menu = MainMenu();
-    ASSERT_GE(menu.size(), 6u);
+    ASSERT_GE(menu.size(), 7u);
     struct Top { int id; const char* text; bool grayed; };
-    const Top tops[] = {{101, "&Log In...", false}, {102, "&Start", true}, {104, "&Diagram...", true},
-                        {120, "&Quit", false}};
-    for (int i = 0; i < 4; ++i) {
+    const Top tops[] = {{101, "&Log In...", false}, {102, "&Start", true}, {103, "&Readings...", true},
+                        {104, "&Diagram...", true}, {120, "&Quit", false}};
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(menu[i].id, tops[i].id);
         EXPECT_EQ(menu[i].text, tops[i].text);
         EXPECT_EQ(menu[i].grayed, tops[i].grayed);

@@ -1,5 +1,6 @@
 // The Qt peers of windows and push buttons: widgets, the menu bar, scroll bars and timers.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QShortcut>
 #include <QStyle>
@@ -265,6 +266,17 @@ void Window::Peer::Teardown(Window& w) {
 
 void Window::Peer::Show(Window& w, bool visible) {
     if (w.peer_->outer) w.peer_->outer->setVisible(visible);
+}
+
+void Window::Peer::BringToFront(Window& w) {
+    QWidget* outer = w.peer_->outer;
+    if (!outer) return;
+    if (outer->isMinimized()) outer->showNormal();
+    else outer->show();
+    // A headless display has no stacking order to change.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    outer->raise();
+    outer->activateWindow();
 }
 
 void Window::Peer::ScreenChanged(Window& w) {
