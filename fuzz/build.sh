@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the libFuzzer targets straight from the model sources (clang only):
-# the star list and star field readers, the picture loader, the text-file reader,
-# the options record and the number and angle texts of the dialogs.
+# the star list and star field readers, the ZAMS table, the picture loader, the text-file reader,
+# the options record and the number and angle texts of the dialogs, the session-file
+# reader and the CSV writer of the readings log.
 # Usage: fuzz/build.sh [output-dir]    (default: build-fuzz beside the sources)
 # Run one with e.g.  build-fuzz/star_files_fuzz -max_total_time=600 corpus/
 set -eu
@@ -24,4 +25,11 @@ $CXX $flags $opts -o "$out/options_record_fuzz" "$here/options_record_fuzz.cpp" 
     "$root/src/shell/startup_values.cpp" "$root/src/astro/angle_text.cpp" "$root/src/astro/astro_time.cpp" $core
 $CXX $flags $opts -o "$out/number_text_fuzz" "$here/number_text_fuzz.cpp" "$root/src/shell/startup_values.cpp" \
     "$root/src/shell/phot_opts.cpp" "$root/src/astro/angle_text.cpp" "$root/src/astro/astro_time.cpp" $core
-echo "built $out/star_files_fuzz $out/dib_image_fuzz $out/text_file_reader_fuzz $out/options_record_fuzz $out/number_text_fuzz"
+$CXX $flags -o "$out/zams_table_fuzz" "$here/zams_table_fuzz.cpp" "$root/src/diagram/zams_table.cpp" $core
+notebook="$root/src/photometer/observing_session.cpp $root/src/photometer/reading_columns.cpp \
+    $root/src/photometer/readings_csv.cpp $root/src/photometer/session_file.cpp $root/src/core/whole_file.cpp"
+$CXX $flags -o "$out/session_file_fuzz" "$here/session_file_fuzz.cpp" $notebook \
+    "$root/src/astro/angle_text.cpp" "$root/src/astro/astro_time.cpp" $core
+$CXX $flags -o "$out/readings_csv_fuzz" "$here/readings_csv_fuzz.cpp" $notebook \
+    "$root/src/astro/angle_text.cpp" "$root/src/astro/astro_time.cpp" $core
+echo "built $out/zams_table_fuzz $out/star_files_fuzz $out/dib_image_fuzz $out/text_file_reader_fuzz $out/options_record_fuzz $out/number_text_fuzz $out/session_file_fuzz $out/readings_csv_fuzz"

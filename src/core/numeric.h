@@ -36,10 +36,12 @@ inline Real Extended(Real x) {
 }
 
 // Nearest integer, halves to even (the default rounding mode), as a 32-bit count.
-// Values outside the 32-bit range saturate instead of being undefined.
+// Values outside the 32-bit range saturate instead of being undefined. std::rint is
+// nearbyint but for the inexact flag, which nothing reads; it compiles to one
+// instruction where nearbyint is a library call that saves and restores the FPU state.
 inline int32_t Round(Real x) {
     if (std::isnan(x)) return 0;
-    Real r = std::nearbyint(x);
+    Real r = std::rint(x);
     if (r >= 2147483647.0L) return std::numeric_limits<int32_t>::max();
     if (r <= -2147483648.0L) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(r);
@@ -48,7 +50,7 @@ inline int32_t Round(Real x) {
 // Nearest integer, halves to even, kept wide (for counts that may pass 32 bits).
 inline int64_t Round64(Real x) {
     if (std::isnan(x)) return 0;
-    Real r = std::nearbyint(x);
+    Real r = std::rint(x);
     if (r >= 9.2233720368547758e18L) return std::numeric_limits<int64_t>::max();
     if (r <= -9.2233720368547758e18L) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(r);

@@ -1,2 +1,2 @@
-set(CORE_MODEL_SOURCES random_source.cpp clock_source.cpp fatal.cpp dos_file.cpp line_reader.cpp)
+set(CORE_MODEL_SOURCES random_source.cpp clock_source.cpp fatal.cpp dos_file.cpp line_reader.cpp whole_file.cpp)
 set(CORE_UI_SOURCES)

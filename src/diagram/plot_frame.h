@@ -11,7 +11,7 @@ namespace zelt {
 
 inline constexpr int DiagramButtonRow = 30;     // the buttons along the top
 inline constexpr int DiagramTitleY = 36;        // the title line
-inline constexpr int DiagramPlotLeft = 64;      // room for the magnitude labels
+inline constexpr int DiagramPlotLeft = 72;      // room for the axis name and the labels
 inline constexpr int DiagramPlotTop = 60;
 inline constexpr int DiagramPlotRight = 20;     // margin right of the plot box
 inline constexpr int DiagramPlotBottom = 72;    // colour labels, axis name, overlay line

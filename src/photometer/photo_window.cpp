@@ -125,7 +125,10 @@ void PhotoWindow::TakeReading() {
         if (answer != plat::IdYes) return;
         // Ticks delivered while the question was up may have finished the reading.
         StopTimer(ReadingTimerId);
-        if (photometer_.InProgress) photometer_.StopReading();
+        if (photometer_.InProgress) {
+            photometer_.StopReading();
+            RecordReading(/*stopped=*/true);
+        }
         ReadingLamp.TurnOff();
         LockTelescope(false);
         EnableControls();
@@ -135,6 +138,7 @@ void PhotoWindow::TakeReading() {
     }
 
     const SkyPointing pointing = Hooks.Pointing ? Hooks.Pointing() : SkyPointing{};
+    readingPointing_ = pointing;
     LockTelescope(true);
     if (const StarCatalog* stars = Hooks.Catalogue ? Hooks.Catalogue() : nullptr)
         photometer_.FindStar(pointing.RA, pointing.Dec, stars);
@@ -173,6 +177,7 @@ void PhotoWindow::OnReadingTick() {
             StopTimer(ReadingTimerId);
             ReadingLamp.TurnOff();
             if (photometer_.SkyOnly) DrawMeanSky();
+            RecordReading(/*stopped=*/false);
             DrawObservationStamp(false);
             if (Options.ShowIdComments) DrawStarId();
             if (Options.ShowMagnitudes) DrawMagnitude();
@@ -183,6 +188,36 @@ void PhotoWindow::OnReadingTick() {
             DrawElapsed();
             break;
     }
+}
+
+void PhotoWindow::RecordReading(bool stopped) {
+    const Photometer& p = photometer_;
+    Reading r;
+    r.Filter = p.Filter;
+    r.Seconds = p.Seconds;
+    r.Integrations = p.Integrations;
+    r.Completed = p.Completed;
+    r.Stopped = stopped;
+    r.RawCounts = p.RawCounts;
+    r.Total = p.Total;
+    if (p.Completed > 0) r.MeanPerSecond = static_cast<Real>(p.Total) / (p.Completed * p.Seconds);
+    r.SNRatio = stopped ? 0.0L : p.SNRatio;
+    r.SkyMean = p.SkyMean[p.Filter];
+    r.SkyOnly = p.SkyOnly;
+    if (p.Star) r.Star = ReadingStar{p.Star->Id, p.Star->Comment, p.Star->RA, p.Star->Dec};
+    // The model keeps the magnitude of its last star reading; the record only its own.
+    if (!stopped && !p.SkyOnly && p.MagnitudeValid) {
+        r.Magnitude = p.Magnitude;
+        r.MagnitudeValid = true;
+    }
+    r.PointingRA = readingPointing_.RA;
+    r.PointingDec = readingPointing_.Dec;
+    // The stamp is taken once, here; every later drawing shows this one.
+    Clock = ReadClock();
+    r.UT = UniversalTime(Clock, UTOffsetInForce(Options));
+    r.JD = JulianDate(r.UT);
+    lastReading_ = r;
+    if (Hooks.ReadingRecorded) Hooks.ReadingRecorded(r);
 }
 
 void PhotoWindow::Paint(plat::Surface& surface) {
@@ -280,16 +315,15 @@ void PhotoWindow::DrawStarId() {
 
 void PhotoWindow::DrawObservationStamp(bool erase) {
     Clock = ReadClock();
-    DateTime ut = UniversalTime(Clock, UTOffsetInForce(Options));
     plat::Surface dc = Main.NewDc();
     if (erase) {
         plat::Colour background = dc.SetBackgroundColour(plat::LightGrey);
         ValueOn(dc, 160, 360, Spaces(16));
         ValueOn(dc, 315, 360, Spaces(17));
         dc.SetBackgroundColour(background);
-    } else {
-        LabelOn(dc, 160, 360, "Obs UT: " + TimeText(ut.Time, 0, ":", ":", ""));
-        LabelOn(dc, 315, 360, "JD: " + FormatFixed(JulianDate(ut), 5));
+    } else if (lastReading_) {
+        LabelOn(dc, 160, 360, "Obs UT: " + TimeText(lastReading_->UT.Time, 0, ":", ":", ""));
+        LabelOn(dc, 315, 360, "JD: " + FormatFixed(lastReading_->JD, 5));
     }
 }
 

@@ -9,10 +9,12 @@
 //   void DrawSettings();                 also called by the main window's paint
 //   const Photometer& Model() const;     the reading model (its copy of the star found)
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "astro/astro_time.h"
 #include "photometer/photometer.h"
+#include "photometer/reading.h"
 #include "platform/window.h"
 #include "shell/phot_opts.h"
 #include "telescope/lamp.h"
@@ -28,6 +30,8 @@ struct PhotoWindowHooks {
     std::function<void(bool locked)> LockTelescope;  // the nine buttons, while a reading runs
     std::function<SkyPointing()> Pointing;
     std::function<const StarCatalog*()> Catalogue;   // the current field's stars
+    // A reading finished or was stopped: its record, stamped (the observing session's).
+    std::function<void(const Reading&)> ReadingRecorded;
 };
 
 // Control ids of the panel.
@@ -58,6 +62,9 @@ public:
     plat::PushButton* TakeReadingButton = nullptr;
     Lamp ReadingLamp;
 
+    // The record of the last reading finished or stopped; the stamp is drawn from it.
+    const std::optional<Reading>& LastReading() const { return lastReading_; }
+
     const Photometer& Model() const { return photometer_; }
     Photometer& Model() { return photometer_; }
 
@@ -83,10 +90,15 @@ public:
 
 private:
     void LockTelescope(bool locked);
+    // Fills the record of the reading that just ended, stamps it with the clock and
+    // hands it on.
+    void RecordReading(bool stopped);
     // Fixed font and the background mode for one drawing; restored afterwards.
     void Label(int x, int y, const std::string& text);
     void Value(int x, int y, const std::string& text);
     Photometer photometer_;
+    SkyPointing readingPointing_{};  // where the reading under way was taken
+    std::optional<Reading> lastReading_;
 };
 
 }  // namespace zelt

@@ -72,6 +72,9 @@ Size MeasureText(Font font, std::string_view text);
 // brush leaves that part out.
 void DrawEllipse(Image& target, const Rect& box, const Pen& pen, const Brush& brush);
 
+// The zoom factor changed: every window is laid out and shown anew at it.
+void ZoomChanged();
+
 // The real modals and the real beep.
 int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned style);
 void SystemBeep();

@@ -9,7 +9,8 @@ set(PLATFORM_SOURCES
   raster.cpp
   surface.cpp
   testing.cpp
-  window.cpp)
+  window.cpp
+  zoom.cpp)
 # The desktop backend on Qt 6 Widgets (in qt/).
 set(PLATFORM_QT_SOURCES
   qt_application.cpp
@@ -17,6 +18,7 @@ set(PLATFORM_QT_SOURCES
   qt_dialog_peer.cpp
   qt_message_box.cpp
   qt_window_peer.cpp
+  qt_zoom.cpp
   widgets.cpp)
 # The browser backend, built with Emscripten (in web/).
 set(PLATFORM_WEB_SOURCES
@@ -24,4 +26,5 @@ set(PLATFORM_WEB_SOURCES
   web_dialog_peer.cpp
   web_page.cpp
   web_screen.cpp
-  web_window_peer.cpp)
+  web_window_peer.cpp
+  web_zoom.cpp)

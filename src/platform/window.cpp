@@ -176,6 +176,13 @@ void Window::Show(bool visible) {
     if (visible && needsPaint_) detail::SchedulePaints();
 }
 
+void Window::BringToFront() {
+    style_.visible = true;
+    if (!created_ || destroyed_ || !peer_) return;
+    Peer::BringToFront(*this);
+    if (needsPaint_) detail::SchedulePaints();
+}
+
 bool Window::IsVisible() const { return created_ && !destroyed_ && style_.visible; }
 
 void Window::Destroy() {

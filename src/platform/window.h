@@ -82,6 +82,8 @@ public:
     // first size notice; a visible window is shown and gets its first paint.
     void Create();
     void Show(bool visible = true);
+    // Shows the window (restored when minimized) above the others and gives it the focus.
+    void BringToFront();
     // Destroys owned pop-ups and children (each child's destruction is told to this
     // window through OnChildDestroyed), then OnDestroy(), then the platform window.
     // Destroying the main window ends the message loop.

@@ -33,10 +33,23 @@ plat::MenuResource MakeMainMenu() {
         Separator(),
         Command(999, "&About This Exercise"),
     };
+    // Zoom for large screens, in every state.
+    plat::MenuItem view;
+    view.text = "&View";
+    view.items = {
+        Command(130, "&Fit to Screen"),
+        Separator(),
+        Command(131, "&1x"),
+        Command(132, "&2x"),
+        Command(133, "&3x"),
+    };
     return {
         Command(101, "&Log In..."),
         Command(102, "&Start", /*grayed=*/true),
+        Command(103, "&Readings...", /*grayed=*/true),
+        Command(104, "&Diagram...", /*grayed=*/true),
         Command(120, "&Quit"),
+        view,
         help,
     };
 }

@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/zoom.h"
 #include "resources/resources.h"
 #include "shell/answer_key.h"
 #include "shell/command_line.h"
+#include "shell/main_window.h"
 #include "shell/pho_app.h"
 #include "shell/text_window.h"
 #include "shell/work_folder.h"
+#include "shell/zoom_setting.h"
 
 #ifndef ZELT_INSTALLED_DATA_DIR
 #define ZELT_INSTALLED_DATA_DIR ""
@@ -49,6 +52,20 @@ bool EnterWorkFolder(const zelt::CommandLine& options) {
         return false;
     }
     return true;
+}
+
+// The zoom the user chose last time, else the largest that keeps the main window
+// (with its menu bar and frame, about 50 pixels) within about half the screen; each
+// later choice is remembered.
+void StartZoom() {
+    const std::filesystem::path file = zelt::ZoomSettingPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    int factor = zelt::LoadZoomSetting(file);
+    if (factor == 0) factor = plat::DefaultZoom(plat::AvailableScreenSize().cy, zelt::MainClientHeight + 50);
+    plat::SetZoom(factor);
+    plat::SetZoomObserver([file](int chosen) {
+        if (!zelt::SaveZoomSetting(file, chosen))
+            std::fprintf(stderr, "photometry: the zoom could not be kept in %s\n", file.c_str());
+    });
 }
 
 }  // namespace
@@ -88,6 +105,7 @@ int main(int argc, char** argv) {
     if (!EnterWorkFolder(options)) return 1;
 
     plat::Application platform(argc, argv);
+    StartZoom();
     zelt::ViewerCount = 0;
     zelt::RegisterIcons();
     zelt::PhoApp app("Menu");

@@ -2,9 +2,14 @@
 
 #include "core/fixed_text.h"
 #include "core/random_source.h"
+#include "diagram/diagram_window.h"
+#include "photometer/observing_session.h"
 #include "photometer/photo_window.h"
+#include "photometer/readings_log_window.h"
+#include "photometer/session_recovery.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
+#include "platform/zoom.h"
 #include "resources/resources.h"
 #include "shell/about_dialog.h"
 #include "shell/login_dialog.h"
@@ -61,6 +66,17 @@ MainWindow::MainWindow() : plat::Window(nullptr, MainTitle) {
 }
 
 MainWindow::~MainWindow() {
+    // The diagram, the log and the session file let go of the session before it goes.
+    if (Diagram != nullptr) {
+        Diagram->Closed = nullptr;
+        Diagram->DetachSession();
+    }
+    if (ReadingsLog != nullptr) {
+        ReadingsLog->Closed = nullptr;
+        ReadingsLog->Destroy();
+        ReadingsLog = nullptr;
+    }
+    keeper_.reset();
     // The sky view lets go of its drawing resources and stars before the children go.
     if (SkyView != nullptr) {
         SkyView->Finalise();
@@ -72,12 +88,18 @@ void MainWindow::OnCommand(int id) {
     switch (id) {
         case CmLogIn: LogIn(); break;
         case CmStart: Start(); break;
+        case CmReadings: ShowReadings(); break;
+        case CmDiagram: ShowDiagram(); break;
         case CmQuit: Quit(); break;
         case CmHelpOnHelp:
         case CmHelpGettingStarted:
         case CmHelpTakingData:
         case CmHelpUser: ShowHelp(id); break;
         case CmAbout: ShowAbout(); break;
+        case CmZoomFit: plat::ChooseZoom(plat::FittingZoom(plat::AvailableScreenSize(), plat::FrameSizeAtOne(*this))); break;
+        case CmZoom1:
+        case CmZoom2:
+        case CmZoom3: plat::ChooseZoom(id - CmZoom1 + 1); break;
         default: break;
     }
 }
@@ -99,8 +121,14 @@ void MainWindow::LogIn() {
 void MainWindow::Start() {
     if (State != MainState::LoggedIn) return;
     EnableMenuItem(CmStart, false);
+    EnableMenuItem(CmReadings, true);
+    // Magnitudes hidden: the students are meant to work them out, the diagram too.
+    EnableMenuItem(CmDiagram, Options.ShowMagnitudes != 0);
     DrawMenuBar();
     State = MainState::Started;
+    if (!Session) Session = std::make_unique<ObservingSession>();
+    Session->StudentNames = StudentNames;
+    Session->TableNumber = CurrentTableNumber;
 
     // The sky view comes last: it sets the telescope's first pointing through us.
     auto* telescope = new TelescopeWindow(*this);
@@ -120,6 +148,32 @@ void MainWindow::Start() {
         DrawStartedScreen(dc);
     }
     StartClock();
+
+    // An earlier run that ended without Quit may have left readings to take back.
+    keeper_ = std::make_unique<SessionKeeper>(*this, *Session);
+    keeper_->Open();
+}
+
+void MainWindow::ShowReadings() {
+    if (State != MainState::Started || !Session) return;
+    if (ReadingsLog != nullptr) {
+        ReadingsLog->BringToFront();
+        return;
+    }
+    ReadingsLog = new ReadingsLogWindow(*this, *Session, Options.ShowMagnitudes, Options.ShowIdComments);
+    ReadingsLog->Closed = [this] { ReadingsLog = nullptr; };
+    ReadingsLog->Create();
+}
+
+void MainWindow::ShowDiagram() {
+    if (State != MainState::Started || !Session || Options.ShowMagnitudes == 0) return;
+    if (Diagram != nullptr) {
+        Diagram->BringToFront();
+        return;
+    }
+    Diagram = new DiagramWindow(*this, *Session, Options);
+    Diagram->Closed = [this] { Diagram = nullptr; };
+    Diagram->Create();
 }
 
 // The panels never see each other: what one needs of another goes through here,
@@ -127,15 +181,7 @@ void MainWindow::Start() {
 
 void MainWindow::WireTelescope(TelescopeHooks& h) {
     h.MoveView = [this](MotionKind kind) -> std::optional<Real> {
-        if (SkyView == nullptr) return std::nullopt;
-        switch (kind) {
-        case MotionDrift: return SkyView->DriftStep();
-        case MotionNorth: return SkyView->StepNorth();
-        case MotionSouth: return SkyView->StepSouth();
-        case MotionEast: return SkyView->StepEast();
-        case MotionWest: return SkyView->StepWest();
-        default: return std::nullopt;
-        }
+        return SkyView != nullptr ? SkyView->Step(kind) : std::nullopt;
     };
     h.DriftUnseen = [this]() -> std::optional<Real> {
         if (SkyView == nullptr) return std::nullopt;
@@ -173,6 +219,13 @@ void MainWindow::WirePhotometer(PhotoWindowHooks& h) {
     };
     h.Pointing = [this] { return TelescopePanel != nullptr ? TelescopePanel->State().Pointing() : SkyPointing{}; };
     h.Catalogue = [this]() -> const StarCatalog* { return SkyView != nullptr ? &SkyView->Catalog() : nullptr; };
+    h.ReadingRecorded = [this](const Reading& r) {
+        if (!Session) return;
+        // The record names the field in view, which only the sky view knows.
+        Reading stamped = r;
+        if (stamped.FieldTitle.empty() && SkyView != nullptr) stamped.FieldTitle = SkyView->CurrentFieldTitle();
+        Session->Add(std::move(stamped));
+    };
 }
 
 SkyWindowHooks MainWindow::SkyHooks() {
@@ -205,6 +258,7 @@ void MainWindow::Quit() {
     if (answer != plat::IdOk && answer != plat::IdYes) return;
 
     StopTimer(ClockTimerId);
+    if (keeper_) keeper_->EndCleanly();
     if (SkyView != nullptr) {
         SkyView->Finalise();
         SkyView = nullptr;

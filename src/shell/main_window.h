@@ -2,6 +2,7 @@
 // The main window: the frame of the observatory, the hub that holds the options,
 // the clock and the three panels, and walks through the three states.
 #include <array>
+#include <memory>
 #include <string>
 
 #include "astro/astro_time.h"
@@ -13,6 +14,10 @@ namespace zelt {
 class SkyWindow;
 class TelescopeWindow;
 class PhotoWindow;
+class ObservingSession;
+class DiagramWindow;
+class ReadingsLogWindow;
+class SessionKeeper;
 struct TelescopeHooks;
 struct PhotoWindowHooks;
 struct SkyWindowHooks;
@@ -21,9 +26,10 @@ enum class MainState : int { LoggedOut = 0, LoggedIn = 1, Started = 2 };
 
 // Menu command numbers of MAIN_MENU.
 enum MainCommand : int {
-    CmLogIn = 101, CmStart = 102, CmQuit = 120,
+    CmLogIn = 101, CmStart = 102, CmReadings = 103, CmDiagram = 104, CmQuit = 120,
     CmHelpOnHelp = 901, CmHelpGettingStarted = 902, CmHelpTakingData = 903, CmHelpUser = 904,
     CmAbout = 999,
+    CmZoomFit = 130, CmZoom1 = 131, CmZoom2 = 132, CmZoom3 = 133,
 };
 
 inline constexpr int MainClientWidth = 633;
@@ -48,10 +54,16 @@ public:
     PhotoWindow* PhotoPanel = nullptr;
     bool Is256Colour = false;
     MainState State = MainState::LoggedOut;
+    // The run's readings, from Start on; the panels and the log observe it.
+    std::unique_ptr<ObservingSession> Session;
+    DiagramWindow* Diagram = nullptr;  // while the diagram is open
+    ReadingsLogWindow* ReadingsLog = nullptr;  // while the log is open
 
     void LogIn();
     void Start();
     void Quit();
+    void ShowDiagram();
+    void ShowReadings();
     void ShowHelp(int command);
     void ShowAbout();
     void OnClockTick();
@@ -70,6 +82,7 @@ private:
     void WireTelescope(TelescopeHooks& hooks);
     void WirePhotometer(PhotoWindowHooks& hooks);
     SkyWindowHooks SkyHooks();
+    std::unique_ptr<SessionKeeper> keeper_;  // the session file of this run
 };
 
 }  // namespace zelt

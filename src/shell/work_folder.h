@@ -6,9 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/phot_opts.h"  // OptionsFileName
+
 namespace zelt {
 
-inline constexpr const char* OptionsFileName = "PHOTOPTS.INI";
 inline constexpr const char* StarFieldListName = "PhoFiles.dat";
 
 // The folder holds the options file or the star field list.

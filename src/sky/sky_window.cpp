@@ -67,8 +67,12 @@ void SkyWindow::TakeStartField() {
 
 std::string SkyWindow::Directory() const { return FieldText(Options.Directory); }
 
+const TelescopeState* SkyWindow::Scope() const {
+    return ViewHooks.Telescope ? ViewHooks.Telescope() : nullptr;
+}
+
 SkyPointing SkyWindow::Pointing() const {
-    const TelescopeState* t = ViewHooks.Telescope ? ViewHooks.Telescope() : nullptr;
+    const TelescopeState* t = Scope();
     return t != nullptr ? t->Pointing() : SkyPointing{};
 }
 
@@ -113,13 +117,24 @@ Real SkyWindow::StepSouth() {
     return ViewCentreDec();
 }
 
+std::optional<Real> SkyWindow::Step(MotionKind kind) {
+    switch (kind) {
+    case MotionDrift: return DriftStep();
+    case MotionNorth: return StepNorth();
+    case MotionSouth: return StepSouth();
+    case MotionEast: return StepEast();
+    case MotionWest: return StepWest();
+    default: return std::nullopt;
+    }
+}
+
 void SkyWindow::SetupWindow() { imageDc_.SelectPen(DomePen); }
 
 void SkyWindow::Refresh() { Paint(Dc()); }
 
 void SkyWindow::Paint(plat::Surface& surface) {
     if (finalised_) return;
-    const TelescopeState* tel = ViewHooks.Telescope ? ViewHooks.Telescope() : nullptr;
+    const TelescopeState* tel = Scope();
     if (tel == nullptr || tel->DomeState == DomeClosed) {
         DrawDome(0.0L);
         if (tel != nullptr && ViewHooks.ClosedDomeShown) ViewHooks.ClosedDomeShown();

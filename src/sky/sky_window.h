@@ -14,6 +14,7 @@
 //   const StarCatalog& Catalog() const;  the current field's stars (photometer)
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "core/numeric.h"
@@ -74,6 +75,8 @@ public:
     Real StepSouth();
     Real StepEast();
     Real StepWest();
+    // The step of a telescope motion (drift or a direction); none for the others.
+    std::optional<Real> Step(MotionKind kind);
 
     void ShowMessage(const std::string& text);
     void DrawDome(Real fraction);
@@ -91,6 +94,7 @@ private:
     void WireHooks();
     void TakeStartField();
     void DrawOverlay(plat::Surface& surface);
+    const TelescopeState* Scope() const;  // none without a telescope panel
     SkyPointing Pointing() const;
     std::string Directory() const;
 

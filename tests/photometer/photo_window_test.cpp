@@ -126,6 +126,24 @@ TEST_F(PanelTest, SettingButtonsCycleAndRedrawTheSettings) {
     EXPECT_EQ(At(30, 370), " B: NO SKY! ");
 }
 
+// The panel reaches the telescope and the stars only through the hooks the main
+// window wires.
+TEST_F(PanelTest, AReadingAsksTheObservatoryThroughItsHooks) {
+    StarCatalog stars;
+    stars.LoadText("'HIP 9' 5.0 10.0 8.0 0.5 0.1 0 0 0 0 0 0 0 'member'\n");
+    std::vector<bool> locks;
+    Panel().Hooks.LockTelescope = [&](bool locked) { locks.push_back(locked); };
+    Panel().Hooks.Pointing = [] { return SkyPointing{5.0L, 10.0L}; };
+    Panel().Hooks.Catalogue = [&]() -> const StarCatalog* { return &stars; };
+    Ready();
+    Read(10);
+    EXPECT_FALSE(Model().InProgress);
+    ASSERT_TRUE(Model().Star.has_value());
+    EXPECT_EQ(Model().Star->Id, "HIP 9");
+    EXPECT_EQ(locks, (std::vector<bool>{true, false}));
+    Panel().Hooks = PhotoWindowHooks{};
+}
+
 TEST_F(PanelTest, SkyReadingRunsOnTheTimerAndShowsItsResults) {
     Ready();
     Main().Pixels().NoteText(160, 360, "old stamp");
@@ -183,15 +201,20 @@ TEST_F(PanelTest, SkyReadingRunsOnTheTimerAndShowsItsResults) {
     EXPECT_EQ(MainAt(315, 360), "JD: 2460380.31250");
     EXPECT_EQ(Main().Pixels().Pixel(160 + 3 * 8 + 4, 367), plat::LightGrey);
 
-    // Every later paint stamps the clock again.
+    // A later paint shows the reading's own stamp again, while the clock moves on.
     ClockSource::Fix(lab::TestClock(15, 0, 0));
     Repaint();
-    EXPECT_EQ(MainAt(160, 360), "Obs UT: 20:00:00");
+    EXPECT_EQ(MainAt(160, 360), "Obs UT: 19:30:00");
+    EXPECT_EQ(MainAt(315, 360), "JD: 2460380.31250");
     EXPECT_EQ(Main().Clock.Time.Hour, 15);
+    ASSERT_TRUE(Panel().LastReading().has_value());
+    EXPECT_EQ(Panel().LastReading()->UT.Time.Hour, 19);
 
     // A stored offset outside -12..12 counts as none, as a typed one would.
     Main().Options.UTOffset = -128;
-    Repaint();
+    Press(IdTakeReading);
+    pt::AdvanceTime(300);
+    ASSERT_FALSE(Model().InProgress);
     EXPECT_EQ(MainAt(160, 360), "Obs UT: 15:00:00");
 }
 

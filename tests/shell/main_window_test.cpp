@@ -86,17 +86,30 @@ TEST_F(MainWindowTest, OpensLoggedOutWithItsFrameMenuAndFreshOptions) {
 
 TEST(MainMenuResource, HasItsCommandsTextsAndTheHelpPopUpAtTheRight) {
     const plat::MenuResource& menu = MainMenu();
-    ASSERT_EQ(menu.size(), 4u);
+    ASSERT_GE(menu.size(), 7u);
     struct Top { int id; const char* text; bool grayed; };
-    const Top tops[] = {{101, "&Log In...", false}, {102, "&Start", true}, {120, "&Quit", false}};
-    for (int i = 0; i < 3; ++i) {
+    const Top tops[] = {{101, "&Log In...", false}, {102, "&Start", true}, {103, "&Readings...", true},
+                        {104, "&Diagram...", true}, {120, "&Quit", false}};
+    for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(menu[i].id, tops[i].id);
         EXPECT_EQ(menu[i].text, tops[i].text);
         EXPECT_EQ(menu[i].grayed, tops[i].grayed);
         EXPECT_FALSE(menu[i].rightJustified);
         EXPECT_TRUE(menu[i].items.empty());
     }
-    const plat::MenuItem& help = menu[3];
+    // The View pop-up comes right before Help, which ends the bar.
+    const plat::MenuItem& view = menu[menu.size() - 2];
+    EXPECT_EQ(view.text, "&View");
+    EXPECT_FALSE(view.rightJustified);
+    ASSERT_EQ(view.items.size(), 5u);
+    EXPECT_EQ(view.items[0].id, CmZoomFit);
+    EXPECT_EQ(view.items[0].text, "&Fit to Screen");
+    EXPECT_TRUE(view.items[1].separator);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(view.items[k + 1].id, CmZoom1 + k - 1);
+        EXPECT_EQ(view.items[k + 1].text, "&" + std::to_string(k) + "x");
+    }
+    const plat::MenuItem& help = menu.back();
     EXPECT_EQ(help.text, "&Help");
     EXPECT_TRUE(help.rightJustified);
     struct Entry { int id; const char* text; bool separator; };

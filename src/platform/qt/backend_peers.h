@@ -35,6 +35,11 @@ QImage Wrap(Image& image);
 QImage WrapConst(const Image& image);
 QImage ToQImage(const Image& image);  // a copy, for icons
 
+// Zoom (qt_zoom.cpp): a font enlarged by the factor; an image with each pixel made a
+// factor x factor square.
+QFont Zoomed(const QFont& font, int factor);
+QImage ScaleUp(const QImage& image, int factor);
+
 const QFont& FontOf(Font f);
 // The font of controls (dialog texts, edits, push buttons): bold like the system font,
 // small enough for texts measured in dialog units of 2 pixels.
@@ -66,7 +71,8 @@ struct Window::Peer {
     QPointer<QScrollBar> hbar, vbar;
     std::map<int, QPointer<QAction>> actions;
     std::map<int, QPointer<QTimer>> timers;
-    int menuHeight = 0;
+    int menuHeight = 0;       // at the zoom in force
+    int menuHeightAtOne = 0;  // at factor 1
     bool screenDirty = false;
     bool painting = false;
     bool minimized = false;
@@ -88,6 +94,7 @@ struct Window::Peer {
     static Size OuterFromClient(const Window& w, int cw, int ch);
     static Size ClientFromOuter(const Window& w, int ow, int oh);
     static void Show(Window& w, bool visible);
+    static void BringToFront(Window& w);
     static void ScreenChanged(Window& w);
     static void StartTimer(Window& w, int id, unsigned milliseconds);
     static void StopTimer(Window& w, int id);
@@ -95,6 +102,9 @@ struct Window::Peer {
     static void AddButton(Window& w, PushButton& button);
     static void MenuItemChanged(Window& w, int id, bool enabled);
     static void MenuBarChanged(Window& w);
+    static void ApplyZoom(Window& w);         // lays the window out anew at the zoom in force
+    static void ZoomMenus(Peer& p);           // the menu bar's and pop-ups' fonts
+    static void PlaceButton(PushButton& b);   // the button's box at the zoom in force
 };
 
 struct PushButton::Peer {

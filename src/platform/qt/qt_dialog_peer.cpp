@@ -6,6 +6,7 @@
 #include "backend_peers.h"
 #include "platform/application.h"
 #include "platform/dialog.h"
+#include "platform/zoom.h"
 #include "widgets.h"
 
 namespace plat {
@@ -75,9 +76,11 @@ void Dialog::Peer::Build(Dialog& d) {
     d.peer_->dialog = dlg;
     const DialogTemplate& t = d.template_;
     dlg->setWindowTitle(detail::FromAnsi(t.caption));
-    dlg->setFont(detail::ControlFont());
-    dlg->setFixedSize(t.width * DialogUnitX, t.height * DialogUnitY);
-    const QPoint at(t.x * DialogUnitX, t.y * DialogUnitY);
+    // At a zoom every box of the template and the font grow by the factor.
+    const int k = Zoom(), ux = DialogUnitX * k, uy = DialogUnitY * k;
+    dlg->setFont(detail::Zoomed(detail::ControlFont(), k));
+    dlg->setFixedSize(t.width * ux, t.height * uy);
+    const QPoint at(t.x * ux, t.y * uy);
     dlg->move(ownerClient ? ownerClient->mapToGlobal(at) : at);
 
     QWidget* firstStop = nullptr;
@@ -125,7 +128,7 @@ void Dialog::Peer::Build(Dialog& d) {
             case ControlKind::Icon: {
                 auto* label = new QLabel(dlg);
                 const Image* icon = FindIcon(c.text);
-                if (icon && icon->Width() > 0) label->setPixmap(QPixmap::fromImage(detail::ToQImage(*icon)));
+                if (icon && icon->Width() > 0) label->setPixmap(QPixmap::fromImage(detail::ScaleUp(detail::ToQImage(*icon), k)));
                 widget = label;
                 break;
             }
@@ -143,8 +146,8 @@ void Dialog::Peer::Build(Dialog& d) {
             }
         }
         // An icon keeps its own size; everything else gets its box from the template.
-        if (c.kind == ControlKind::Icon) widget->move(c.x * DialogUnitX, c.y * DialogUnitY);
-        else widget->setGeometry(c.x * DialogUnitX, c.y * DialogUnitY, c.width * DialogUnitX, c.height * DialogUnitY);
+        if (c.kind == ControlKind::Icon) widget->move(c.x * ux, c.y * uy);
+        else widget->setGeometry(c.x * ux, c.y * uy, c.width * ux, c.height * uy);
         if (c.kind == ControlKind::Icon) widget->adjustSize();
         if (id != -1) d.peer_->controls[id] = widget;
     }

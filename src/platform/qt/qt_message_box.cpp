@@ -6,6 +6,7 @@
 #include "backend_peers.h"
 #include "platform/layer.h"
 #include "platform/message_box.h"
+#include "platform/zoom.h"
 #include "widgets.h"
 
 namespace plat::detail {
@@ -44,6 +45,11 @@ int ShowMessageBox(Window* owner, const std::string& text, const std::string& ca
         case MbIconExclamation: box.setIcon(QMessageBox::Warning); break;
         case MbIconInformation: box.setIcon(QMessageBox::Information); break;
         default: break;
+    }
+    // At a zoom the text grows with the font, the icon pixel for pixel.
+    if (const int k = Zoom(); k > 1) {
+        box.setFont(Zoomed(box.font(), k));
+        if (!box.iconPixmap().isNull()) box.setIconPixmap(QPixmap::fromImage(ScaleUp(box.iconPixmap().toImage(), k)));
     }
     struct Choice {
         QMessageBox::StandardButton button;

@@ -1,6 +1,8 @@
 // The Qt peers of windows and push buttons: widgets, the menu bar, scroll bars and timers.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QShortcut>
 #include <QStyle>
 #include <algorithm>
 #include <optional>
@@ -8,6 +10,7 @@
 #include "backend_peers.h"
 #include "platform/application.h"
 #include "platform/window.h"
+#include "platform/zoom.h"
 #include "widgets.h"
 
 namespace plat {
@@ -21,13 +24,14 @@ WindowKind KindOf(const Window& w) {
 
 bool HasBorder(const Window& w, const WindowStyle& style) { return KindOf(w) == WindowKind::Child && style.border; }
 
-int ScrollBarExtent() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+// Scroll bars are Qt's own widgets: at a zoom they are made that much thicker.
+int ScrollBarExtent() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) * Zoom(); }
 
 void MakeButtonPeer(Window& owner, PushButton& button) {
     Window::Peer* p = owner.PeerOf();
     if (!p || !p->client) return;
     auto* widget = new detail::HookedButton(&button, detail::FromAnsi(button.Caption()), p->client);
-    const Rect box = button.Box();
+    const Rect box = ToScreen(button.Box(), Zoom());
     widget->setGeometry(box.left, box.top, box.Width(), box.Height());
     widget->setFont(detail::ControlFont());
     widget->setAutoDefault(false);
@@ -46,18 +50,21 @@ void MakeButtonPeer(Window& owner, PushButton& button) {
 
 // ---- the peer -------------------------------------------------------------------
 
+// Outer sizes are the screen's (zoomed) pixels; client sizes are the window's own.
 Size Window::Peer::OuterFromClient(const Window& w, int cw, int ch) {
-    const int b = HasBorder(w, w.style_) ? 1 : 0;
+    const int k = Zoom();
+    const int b = HasBorder(w, w.style_) ? k : 0;
     const int sb = w.style_.scrollBars ? ScrollBarExtent() : 0;
     const int top = w.peer_ ? w.peer_->menuHeight : 0;
-    return {cw + 2 * b + sb, ch + 2 * b + top + sb};
+    return {cw * k + 2 * b + sb, ch * k + 2 * b + top + sb};
 }
 
 Size Window::Peer::ClientFromOuter(const Window& w, int ow, int oh) {
-    const int b = HasBorder(w, w.style_) ? 1 : 0;
+    const int k = Zoom();
+    const int b = HasBorder(w, w.style_) ? k : 0;
     const int sb = w.style_.scrollBars ? ScrollBarExtent() : 0;
     const int top = w.peer_ ? w.peer_->menuHeight : 0;
-    return {std::max(0, ow - 2 * b - sb), std::max(0, oh - 2 * b - top - sb)};
+    return {std::max(0, ow - 2 * b - sb) / k, std::max(0, oh - 2 * b - top - sb) / k};
 }
 
 void Window::Peer::Build(Window& w) {
@@ -120,7 +127,24 @@ void Window::Peer::Build(Window& w) {
             else addCommand(target, item);
         }
         if (p.corner) bar->setCornerWidget(p.corner, Qt::TopRightCorner);
+        p.menuHeightAtOne = bar->sizeHint().height();
+        ZoomMenus(p);
         p.menuHeight = bar->sizeHint().height();
+        // The zoom keys: one step larger or smaller, wherever the focus is in the frame.
+        if (kind == WindowKind::Frame) {
+            for (const auto& [keys, step] : {std::pair{QKeySequence::ZoomIn, 1}, std::pair{QKeySequence::ZoomOut, -1}}) {
+                auto* shortcut = new QShortcut(keys, outer);
+                QObject::connect(shortcut, &QShortcut::activated, shortcut, [step = step] {
+                    detail::EventScope scope;
+                    ChooseZoom(ZoomStep(Zoom(), step));
+                });
+            }
+            auto* equals = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), outer);
+            QObject::connect(equals, &QShortcut::activated, equals, [] {
+                detail::EventScope scope;
+                ChooseZoom(ZoomStep(Zoom(), 1));
+            });
+        }
     }
 
     auto* client = new detail::ClientWidget(&w, outer);
@@ -161,8 +185,11 @@ void Window::Peer::Build(Window& w) {
         SyncScrollBars(w);
     }
 
-    const Size outerSize = w.clientSized_ ? OuterFromClient(w, w.width_, w.height_) : Size{w.width_, w.height_};
-    outer->move(w.x_, w.y_);
+    const int k = Zoom();
+    const Size outerSize = w.clientSized_ ? OuterFromClient(w, w.width_, w.height_) : Size{w.width_ * k, w.height_ * k};
+    // A child sits at its zoomed place in the parent; a top-level window where it was put.
+    if (kind == WindowKind::Child) outer->move(w.x_ * k, w.y_ * k);
+    else outer->move(w.x_, w.y_);
     Resize(w, outerSize.cx, outerSize.cy);
     for (auto& b : w.buttons_)
         if (!b->PeerOf()) MakeButtonPeer(w, *b);
@@ -179,15 +206,17 @@ void Window::Peer::Resize(Window& w, int ow, int oh) {
 void Window::Peer::Layout(Window& w, int ow, int oh) {
     Peer* p = w.peer_.get();
     if (!p || !p->client) return;
-    const int b = HasBorder(w, w.style_) ? 1 : 0;
+    const int k = Zoom();
+    const int b = HasBorder(w, w.style_) ? k : 0;
     const int top = p->menuHeight;
     const Size c = ClientFromOuter(w, ow, oh);
+    const int cw = c.cx * k, ch = c.cy * k;
     if (p->menuBar) p->menuBar->setGeometry(0, 0, ow, top);
-    p->client->setGeometry(b, b + top, c.cx, c.cy);
-    if (p->vbar) p->vbar->setGeometry(b + c.cx, b + top, ScrollBarExtent(), c.cy);
-    if (p->hbar) p->hbar->setGeometry(b, b + top + c.cy, c.cx, ScrollBarExtent());
+    p->client->setGeometry(b, b + top, cw, ch);
+    if (p->vbar) p->vbar->setGeometry(b + cw, b + top, ScrollBarExtent(), ch);
+    if (p->hbar) p->hbar->setGeometry(b, b + top + ch, cw, ScrollBarExtent());
     if (w.clientSized_) { w.width_ = c.cx; w.height_ = c.cy; }
-    else { w.width_ = ow; w.height_ = oh; }
+    else { w.width_ = ow / k; w.height_ = oh / k; }
     ResizeBacking(w, c);
 }
 
@@ -239,6 +268,17 @@ void Window::Peer::Show(Window& w, bool visible) {
     if (w.peer_->outer) w.peer_->outer->setVisible(visible);
 }
 
+void Window::Peer::BringToFront(Window& w) {
+    QWidget* outer = w.peer_->outer;
+    if (!outer) return;
+    if (outer->isMinimized()) outer->showNormal();
+    else outer->show();
+    // A headless display has no stacking order to change.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return;
+    outer->raise();
+    outer->activateWindow();
+}
+
 void Window::Peer::ScreenChanged(Window& w) {
     Peer& p = *w.peer_;
     if (!p.client || p.screenDirty) return;
@@ -279,6 +319,39 @@ void Window::Peer::MenuItemChanged(Window& w, int id, bool enabled) {
 
 void Window::Peer::MenuBarChanged(Window& w) {
     if (w.peer_->menuBar) w.peer_->menuBar->update();
+}
+
+void Window::Peer::ZoomMenus(Peer& p) {
+    if (!p.menuBar) return;
+    const int k = Zoom();
+    static const QFont base = p.menuBar->font();
+    p.menuBar->setFont(detail::Zoomed(base, k));
+    if (p.corner) p.corner->setFont(detail::Zoomed(base, k));
+    // Pop-up menus are windows of their own: the font does not reach them by itself.
+    for (QMenu* menu : p.menuBar->findChildren<QMenu*>()) menu->setFont(detail::Zoomed(base, k));
+}
+
+void Window::Peer::ApplyZoom(Window& w) {
+    Peer* p = w.peer_.get();
+    if (!p || !p->outer || !p->client) return;
+    const int k = Zoom();
+    if (p->menuBar) {
+        ZoomMenus(*p);
+        p->menuHeight = p->menuBar->sizeHint().height();
+    }
+    if (KindOf(w) == WindowKind::Child) p->outer->move(w.x_ * k, w.y_ * k);
+    const Size outer = w.clientSized_ ? OuterFromClient(w, w.pixels_.Width(), w.pixels_.Height())
+                                      : Size{w.width_ * k, w.height_ * k};
+    Resize(w, outer.cx, outer.cy);
+    for (auto& b : w.buttons_) PlaceButton(*b);
+    p->outer->update();
+    p->client->update();
+}
+
+void Window::Peer::PlaceButton(PushButton& b) {
+    if (!b.PeerOf() || !b.PeerOf()->widget) return;
+    const Rect box = ToScreen(b.Box(), Zoom());
+    b.PeerOf()->widget->setGeometry(box.left, box.top, box.Width(), box.Height());
 }
 
 // ---- PushButton ---------------------------------------------------------------------

@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionButton>
+
+#include "platform/zoom.h"
 
 namespace plat::detail {
 
@@ -17,9 +20,13 @@ void OuterWidget::resizeEvent(QResizeEvent* event) {
 
 void OuterWidget::paintEvent(QPaintEvent*) {
     if (!border) return;
+    // The one-pixel border, as thick as one zoomed pixel.
+    const int k = Zoom();
     QPainter painter(this);
-    painter.setPen(Qt::black);
-    painter.drawRect(0, 0, width() - 1, height() - 1);
+    painter.fillRect(0, 0, width(), k, Qt::black);
+    painter.fillRect(0, height() - k, width(), k, Qt::black);
+    painter.fillRect(0, 0, k, height(), Qt::black);
+    painter.fillRect(width() - k, 0, k, height(), Qt::black);
 }
 
 void OuterWidget::closeEvent(QCloseEvent* event) {
@@ -41,7 +48,15 @@ ClientWidget::ClientWidget(Window* w, QWidget* parent) : QWidget(parent), host(w
 
 void ClientWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (host && host->Pixels().Width() > 0 && host->Pixels().Height() > 0) {
+    const int k = Zoom();
+    if (host && host->Pixels().Width() > 0 && host->Pixels().Height() > 0 && k > 1) {
+        // The window's pixels under the damaged part, each made a k x k square.
+        const QRect r = event->rect();
+        const Rect part = CoveringRect({r.left(), r.top(), r.right() + 1, r.bottom() + 1}, k);
+        Image scaled = ScaleNearest(host->Pixels(), part, k);
+        if (scaled.Width() > 0) painter.drawImage(QPoint(part.left * k, part.top * k), Wrap(scaled));
+        if (host->PeerOf()) host->PeerOf()->screenDirty = false;
+    } else if (host && host->Pixels().Width() > 0 && host->Pixels().Height() > 0) {
         painter.drawImage(event->rect().topLeft(), WrapConst(host->Pixels()), event->rect());
         if (host->PeerOf()) host->PeerOf()->screenDirty = false;
     } else {
@@ -85,6 +100,35 @@ void ClientWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 HookedButton::HookedButton(PushButton* b, const QString& text, QWidget* parent) : QPushButton(text, parent), button(b) {}
+
+void HookedButton::paintEvent(QPaintEvent* event) {
+    const int k = Zoom();
+    if (k == 1) return QPushButton::paintEvent(event);
+    // Drawn as at factor 1, over what the window shows beneath it, then enlarged
+    // pixel for pixel, so that the button looks exactly as it does unzoomed.
+    const QSize one(width() / k, height() / k);
+    if (one.isEmpty()) return;
+    QImage image(one, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    auto* client = dynamic_cast<ClientWidget*>(parentWidget());
+    if (client && client->host && button) {
+        const Rect box = button->Box();
+        QPainter under(&image);
+        under.drawImage(QPoint(0, 0), WrapConst(client->host->Pixels()), QRect(box.left, box.top, one.width(), one.height()));
+    }
+    {
+        QPainter painter(&image);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.rect = QRect(QPoint(0, 0), one);
+        option.fontMetrics = QFontMetrics(font());
+        style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+    }
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), ScaleUp(image, k));
+}
 
 void HookedButton::mousePressEvent(QMouseEvent* event) {
     if (button && button->Hooks()) {

@@ -46,6 +46,7 @@ struct Window::Peer {
     static Size OuterFromClient(const Window& w, int cw, int ch);
     static Size ClientFromOuter(const Window& w, int ow, int oh);
     static void Show(Window& w, bool visible);
+    static void BringToFront(Window& w);
     static void ScreenChanged(Window& w);
     static void StartTimer(Window& w, int id, unsigned milliseconds);
     static void StopTimer(Window& w, int id);

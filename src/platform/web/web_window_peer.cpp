@@ -74,6 +74,8 @@ void Window::Peer::Teardown(Window& w) {
 }
 
 void Window::Peer::Show(Window&, bool) { web::ScreenDirty(); }
+// The screen draws pop-ups in the order made; shown again is as far forward as they go.
+void Window::Peer::BringToFront(Window&) { web::ScreenDirty(); }
 
 void Window::Peer::ScreenChanged(Window& w) { w.peer_->screenDirty = true; }
 

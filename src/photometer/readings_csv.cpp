@@ -1,0 +1,95 @@
+#include "photometer/readings_csv.h"
+
+#include <cstdio>
+
+namespace zelt {
+
+namespace {
+
+constexpr const char* CsvLineEnd = "\r\n";
+// Four names, the table and the date stay within what the file name dialog admits.
+constexpr std::size_t MaxNamePart = 12;
+
+std::string Students(const ObservingSession& session) {
+    std::string all;
+    for (const auto& name : session.StudentNames) {
+        if (name.empty()) continue;
+        if (!all.empty()) all += "; ";
+        all += name;
+    }
+    return all;
+}
+
+std::string DateCell(const DateTime& d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
+    return text;
+}
+
+// Letters and digits stay; any run of other characters becomes one '_'.
+std::string SafePart(std::string_view text, std::size_t limit) {
+    std::string out;
+    for (unsigned char c : text) {
+        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (keep)
+            out.push_back(static_cast<char>(c));
+        else if (!out.empty() && out.back() != '_')
+            out.push_back('_');
+        if (out.size() >= limit) break;
+    }
+    while (!out.empty() && out.back() == '_') out.pop_back();
+    return out;
+}
+
+void AppendRow(std::string& out, const std::vector<std::string>& cells) {
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) out += ',';
+        out += CsvField(cells[i]);
+    }
+    out += CsvLineEnd;
+}
+
+}  // namespace
+
+std::string CsvField(std::string_view text) {
+    bool quote = text.find_first_of(",\"\r\n") != std::string_view::npos ||
+                 (!text.empty() && (text.front() == ' ' || text.back() == ' '));
+    if (!quote) return std::string(text);
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+    return out;
+}
+
+std::string ReadingsCsv(const ObservingSession& session, const std::vector<ReadingColumn>& columns) {
+    std::string out;
+    std::vector<std::string> cells = {"Students", "Table", "UT Date"};
+    for (ReadingColumn c : columns) cells.push_back(ColumnHeading(c));
+    AppendRow(out, cells);
+    std::string students = Students(session);
+    for (const Reading& r : session.Readings()) {
+        cells = {students, session.TableNumber, DateCell(r.UT)};
+        for (ReadingColumn c : columns) cells.push_back(CellText(r, c));
+        AppendRow(out, cells);
+    }
+    return out;
+}
+
+std::string SuggestedCsvName(const ObservingSession& session, const DateTime& date) {
+    std::string name;
+    for (const auto& student : session.StudentNames) {
+        std::string part = SafePart(student, MaxNamePart);
+        if (part.empty()) continue;
+        if (!name.empty()) name += '-';
+        name += part;
+    }
+    if (name.empty()) name = "Readings";
+    std::string table = SafePart(session.TableNumber, MaxNamePart);
+    if (!table.empty()) name += "-Table_" + table;
+    return name + "-" + DateCell(date) + ".csv";
+}
+
+}  // namespace zelt

@@ -1,0 +1,155 @@
+#include "photometer/readings_log_window.h"
+
+#include <algorithm>
+
+#include "astro/astro_time.h"
+#include "core/dos_file.h"
+#include "core/whole_file.h"
+#include "photometer/readings_csv.h"
+#include "platform/message_box.h"
+#include "shell/file_name_dialog.h"
+
+namespace zelt {
+
+namespace {
+
+constexpr int Margin = 6;
+
+plat::MenuResource LogMenu() {
+    plat::MenuItem save;
+    save.id = CmLogSaveCsv;
+    save.text = "Save As &CSV...";
+    return {save};
+}
+
+std::string Plural(std::size_t n) { return std::to_string(n) + (n == 1 ? " reading" : " readings"); }
+
+}  // namespace
+
+ReadingsLogWindow::ReadingsLogWindow(plat::Window& owner, ObservingSession& session, bool showMagnitudes,
+                                     bool showIdComments)
+    : plat::Window(&owner, ReadingsLogTitle), session_(session),
+      columns_(ReadingColumns(showMagnitudes, showIdComments)) {
+    SetKind(plat::WindowKind::Popup);
+    plat::WindowStyle style;
+    style.caption = true;
+    style.systemMenu = true;
+    style.sizingBorder = true;
+    style.minimizeBox = true;
+    style.maximizeBox = true;
+    style.scrollBars = true;
+    SetStyle(style);
+    SetIcon("ICON_2");
+    SetMenu(LogMenu());
+    SetSize(ReadingsLogWidth, ReadingsLogHeight);
+    SetPosition(40, 140);
+    SetClassName("ReadingsLog");
+    ObservingSessionHooks hooks;
+    hooks.ReadingAdded = [this](const Reading&) { ShowNewest(); };
+    hooks.ReadingsReplaced = [this] { ShowNewest(); };
+    token_ = session_.Observe(std::move(hooks));
+}
+
+ReadingsLogWindow::~ReadingsLogWindow() {
+    if (token_ != 0) session_.Forget(token_);
+}
+
+void ReadingsLogWindow::OnDestroy() {
+    session_.Forget(token_);
+    token_ = 0;
+    if (Closed) Closed();
+}
+
+std::vector<std::string> ReadingsLogWindow::Lines() const {
+    std::vector<std::string> lines = {LogHeading(columns_)};
+    for (const Reading& r : session_.Readings()) lines.push_back(LogLine(r, columns_));
+    return lines;
+}
+
+void ReadingsLogWindow::SetupWindow() {
+    plat::Surface& dc = Dc();
+    plat::Font font = dc.SelectFont(plat::Font::FixedAnsi);
+    plat::Size cell = dc.TextExtent("M");
+    dc.SelectFont(font);
+    charWidth_ = std::max(1, static_cast<int>(cell.cx));
+    lineHeight_ = std::max(1, static_cast<int>(cell.cy) + 2);
+    SetScroll();
+}
+
+// Units of one character across and one line down; the range lets the last line
+// and the end of the widest one come into view.
+void ReadingsLogWindow::SetScroll() {
+    std::size_t widest = 0;
+    for (const auto& line : Lines()) widest = std::max(widest, line.size());
+    int contentWidth = static_cast<int>(widest) * charWidth_ + 2 * Margin;
+    int contentLines = static_cast<int>(session_.Readings().size()) + 2;  // heading and rule
+    int pageLines = std::max(1, (ClientHeight() - Margin) / lineHeight_);
+    int xRange = std::max(0, (contentWidth - ClientWidth() + charWidth_ - 1) / charWidth_);
+    int yRange = std::max(0, contentLines - pageLines + 1);
+    SetScrollUnits(charWidth_, lineHeight_);
+    SetScrollRange(std::min(xRange, 32767), std::min(yRange, 32767));
+    SetScrollPage(std::max(1, ClientWidth() / charWidth_ - 1), std::max(1, pageLines - 1));
+}
+
+void ReadingsLogWindow::ShowNewest() {
+    if (!IsCreated() || IsDestroyed()) return;
+    SetScroll();
+    ScrollTo(Scroll().xPos, Scroll().yRange);
+    Invalidate(true);
+}
+
+void ReadingsLogWindow::OnSize(int width, int height, bool minimized) {
+    (void)width;
+    (void)height;
+    if (minimized) return;
+    SetScroll();
+    Invalidate(true);
+}
+
+void ReadingsLogWindow::Paint(plat::Surface& surface) {
+    plat::Font font = surface.SelectFont(plat::Font::FixedAnsi);
+    plat::BackgroundMode mode = surface.SetBackgroundMode(plat::BackgroundMode::Transparent);
+    std::vector<std::string> lines = Lines();
+    const plat::ScrollState& s = Scroll();
+    int top = s.yPos * s.yUnit, bottom = top + ClientHeight();
+    // Readings below the heading; only those that reach the client area are drawn.
+    int y = Margin + 2 * lineHeight_;
+    for (std::size_t i = 1; i < lines.size(); ++i, y += lineHeight_)
+        if (y + lineHeight_ > top && y < bottom) surface.TextOut(Margin, y, lines[i]);
+    if (lines.size() == 1) surface.TextOut(Margin, y, "No readings yet.");
+    // The heading stays at the top while the readings scroll under it.
+    int left = s.xPos * s.xUnit;
+    surface.FillRect(plat::Rect{left, top, left + ClientWidth(), top + Margin + 2 * lineHeight_ - 4},
+                     plat::WhiteBrush);
+    surface.TextOut(Margin, top + Margin, lines[0]);
+    surface.MoveTo(left, top + Margin + lineHeight_ + 2);
+    surface.LineTo(left + ClientWidth(), top + Margin + lineHeight_ + 2);
+    surface.SelectFont(font);
+    surface.SetBackgroundMode(mode);
+}
+
+void ReadingsLogWindow::OnCommand(int id) {
+    if (id == CmLogSaveCsv) SaveAsCsv();
+}
+
+bool ReadingsLogWindow::SaveAsCsv() {
+    // The name offered lies in the working directory; the student may type another path.
+    std::string name = AskFileName(this, SaveCsvCaption, "Save the readings in the file:",
+                                   SuggestedCsvName(session_, ReadClock()), ".csv");
+    if (name.empty()) return false;
+    return WriteCsv(HostPath(name));
+}
+
+bool ReadingsLogWindow::WriteCsv(const std::string& path) {
+    WholeFileResult saved = WriteWholeFile(path, ReadingsCsv(session_, columns_));
+    if (!saved.Ok()) {
+        plat::MessageBox(this, "The readings could not be saved in " + path + ":\r\n" + saved.Reason() + ".",
+                         SaveCsvCaption, plat::MbOk | plat::MbIconExclamation);
+        return false;
+    }
+    plat::MessageBox(this, Plural(session_.Readings().size()) + " saved in " + path + ".", SaveCsvCaption,
+                     plat::MbOk | plat::MbIconInformation);
+    return true;
+}
+
+}  // namespace zelt

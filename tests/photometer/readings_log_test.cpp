@@ -1,0 +1,392 @@
+// The observing notebook through the real windows: readings recorded as they finish,
+// the readings log and its CSV file, and the session file that brings the readings
+// of a crashed run back at the next Start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "lab_session.h"
+#include "photometer/observing_session.h"
+#include "photometer/photo_window.h"
+#include "photometer/readings_log_window.h"
+#include "photometer/session_file.h"
+#include "platform/message_box.h"
+#include "shell/file_name_dialog.h"
+#include "telescope/telescope_window.h"
+
+namespace zelt {
+namespace {
+
+namespace fs = std::filesystem;
+namespace pt = plat::testing;
+
+struct Coordinates { const char *h, *m, *s, *d, *am, *as; };
+constexpr Coordinates OnTheStar{"8", "43", "56.14", "19", "2", "3.05"};   // HIP 42853, V 8.325
+constexpr Coordinates BlankSky{"8", "43", "56.14", "19", "0", "3.05"};    // two arcminutes south
+constexpr const char* StarId = "HIP 42853";
+constexpr const char* CsvName = "Ann_Student-2024-03-10.csv";  // no table number in the options
+
+std::string Trim(const std::string& s) {
+    std::size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return "";
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What the panel showed when a reading finished.
+struct Shown { std::string mean, sn, magnitude, ut; };
+
+class Notebook : public lab::Laboratory {
+protected:
+    MainWindow& StartRun(bool showMagnitudes = true, bool showIds = true) {
+        MainWindow& main = OpenMain();
+        main.Options.ShowMagnitudes = showMagnitudes;
+        main.Options.ShowIdComments = showIds;
+        LogIn("Ann Student");
+        EXPECT_FALSE(main.MenuItemEnabled(CmReadings));
+        StartObserving();
+        EXPECT_TRUE(main.MenuItemEnabled(CmReadings));
+        return main;
+    }
+
+    TelescopeWindow& Tel() { return *Main().TelescopePanel; }
+    PhotoWindow& Panel() { return *Main().PhotoPanel; }
+
+    void OpenDomeAndTrack() {
+        Tel().DomeButton->Click();
+        pt::AdvanceTime(2100);
+        ASSERT_TRUE(Tel().TrackingButton->IsEnabled());
+        Tel().TrackingButton->Click();
+    }
+
+    // The dome open, tracking, on blank sky in the photometer view.
+    void ReadyToRead() {
+        OpenDomeAndTrack();
+        SlewTo(BlankSky);
+        Tel().MonitorButton->Click();
+    }
+
+    void SlewTo(const Coordinates& c) {
+        pt::ExpectDialog("COORDIN", {pt::Type(101, c.h), pt::Type(102, c.m), pt::Type(103, c.s),
+                                     pt::Type(104, c.d), pt::Type(105, c.am), pt::Type(106, c.as),
+                                     pt::Press(1)});
+        pt::ExpectBox("Have You Finished Entering Coordinates?", "Input Finished", plat::IdYes);
+        Tel().SetCoordinatesButton->Click();
+        pt::AdvanceTime(5000);
+    }
+
+    void SetFilter(Filter f) {
+        while (Panel().Model().Filter != f) Panel().FilterButton->Click();
+    }
+
+    // A reading of three 10-second integrations; what the panel showed at its end.
+    Shown Read() {
+        EXPECT_TRUE(Panel().TakeReadingButton->IsEnabled());
+        Panel().TakeReadingButton->Click();
+        pt::AdvanceTime(30000);
+        EXPECT_FALSE(Panel().Model().InProgress);
+        const plat::Image& panel = Panel().Pixels();
+        std::string magnitude = Trim(panel.TextAt(30, 415));
+        if (magnitude.size() > 3 && magnitude[1] == ':') magnitude = magnitude.substr(3);
+        return {Trim(panel.TextAt(30, 292)), Trim(panel.TextAt(30, 322)), magnitude,
+                Main().Pixels().TextAt(160, 360).substr(8)};
+    }
+
+    // The student's road: sky in V, the star in V and in B.
+    std::vector<Shown> ThreeReadings() {
+        ReadyToRead();
+        std::vector<Shown> shown;
+        shown.push_back(Read());
+        SlewTo(OnTheStar);
+        shown.push_back(Read());
+        SetFilter(FilterB);
+        shown.push_back(Read());
+        return shown;
+    }
+
+    ReadingsLogWindow& OpenLog() {
+        EXPECT_TRUE(Main().ChooseMenuItem(CmReadings));
+        pt::PumpPaints();
+        EXPECT_NE(Main().ReadingsLog, nullptr);
+        return *Main().ReadingsLog;
+    }
+
+    // Saves through the dialog with the name typed (or the one offered).
+    void SaveCsv(const std::string& typed = "") {
+        std::vector<pt::DialogAction> actions;
+        if (!typed.empty()) actions.push_back(pt::Type(IdFileNameEdit, typed));
+        actions.push_back(pt::Press(1));
+        pt::ExpectDialog("FILENAME", actions);
+    }
+};
+
+// Splits RFC 4180 text as the file is written (no line ends inside the fields used here).
+std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find("\r\n", pos);
+        std::string line = text.substr(pos, end - pos);
+        pos = end + 2;
+        std::vector<std::string> row;
+        std::string field;
+        bool quoted = false;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            char c = line[i];
+            if (quoted) {
+                if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') field += line[++i];
+                else if (c == '"') quoted = false;
+                else field += c;
+            } else if (c == '"') {
+                quoted = true;
+            } else if (c == ',') {
+                row.push_back(field);
+                field.clear();
+            } else {
+                field += c;
+            }
+        }
+        row.push_back(field);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class NotebookSwitches : public Notebook, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NotebookSwitches, ThreeReadingsInTheLogAndTheCsvWithThePanelsDigits) {
+    const bool on = GetParam();
+    MainWindow& main = StartRun(on, on);
+    std::vector<Shown> shown = ThreeReadings();
+    ASSERT_EQ(main.Session->Readings().size(), 3u);
+
+    ReadingsLogWindow& log = OpenLog();
+    std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].find("Magnitude") != std::string::npos, on) << lines[0];
+    EXPECT_EQ(lines[0].find("Star ID") != std::string::npos, on) << lines[0];
+    EXPECT_EQ(lines[0].find("RA") != std::string::npos, !on) << lines[0];
+    EXPECT_EQ(lines[2].find(StarId) != std::string::npos, on) << lines[2];
+    // The first reading is drawn below the heading in the fixed font.
+    bool drawn = false;
+    for (int y = 0; y < 80 && !drawn; ++y) drawn = log.Pixels().TextAt(6, y) == lines[1];
+    EXPECT_TRUE(drawn);
+
+    // The name offered: the student's, the date, in the working directory.
+    pt::ExpectDialog("FILENAME", {pt::Inspect([](plat::Dialog& d) {
+                                      EXPECT_EQ(d.ControlText(IdFileNameEdit), CsvName);
+                                  }),
+                                  pt::Press(1)});
+    pt::ExpectBox(std::string("3 readings saved in ") + CsvName + ".", "Save As CSV", plat::IdOk);
+    ASSERT_TRUE(log.SaveAsCsv());
+    std::vector<std::vector<std::string>> rows = CsvRows(ReadAll(Dir() / CsvName));
+    ASSERT_EQ(rows.size(), 4u);
+    const auto& head = rows[0];
+    auto col = [&](const std::string& name) {
+        for (std::size_t i = 0; i < head.size(); ++i)
+            if (head[i] == name) return static_cast<int>(i);
+        return -1;
+    };
+    EXPECT_EQ(head[0], "Students");
+    EXPECT_EQ(col("Magnitude") >= 0, on);
+    EXPECT_EQ(col("Star ID") >= 0, on);
+    EXPECT_EQ(col("Comment") >= 0, on);
+    EXPECT_EQ(col("RA") >= 0, !on);
+    const char* filters[] = {"V", "V", "B"};
+    const char* objects[] = {"Sky", "Star", "Star"};
+    for (int i = 0; i < 3; ++i) {
+        const auto& row = rows[i + 1];
+        ASSERT_EQ(row.size(), head.size());
+        EXPECT_EQ(row[0], "Ann Student");
+        EXPECT_EQ(row[col("No.")], std::to_string(i + 1));
+        EXPECT_EQ(row[col("Filter")], filters[i]);
+        EXPECT_EQ(row[col("Object")], objects[i]);
+        EXPECT_EQ(row[col("UT")], shown[i].ut);
+        EXPECT_EQ(row[col("Mean/Sec")], shown[i].mean);
+        EXPECT_EQ(row[col("S/N")], shown[i].sn);
+        EXPECT_EQ(row[col("Integration")], "10.0 x 3");
+        if (on) EXPECT_EQ(row[col("Magnitude")], shown[i].magnitude);
+        for (const auto& cell : row) EXPECT_EQ(!on && cell == StarId, false);
+    }
+    if (on) EXPECT_EQ(rows[2][col("Star ID")], StarId);
+    else EXPECT_EQ(rows[2][col("Dec")], "+19:02:03");
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, NotebookSwitches, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "MagnitudesAndIds" : "NeitherMagnitudesNorIds");
+                         });
+
+TEST_F(Notebook, TheLogFollowsReadingsAndASecondOpeningBringsItBack) {
+    MainWindow& main = StartRun();
+    EXPECT_EQ(OpenLog().Lines().size(), 1u);
+    ReadingsLogWindow* log = main.ReadingsLog;
+    log->SetSize(500, 200);
+    ReadyToRead();
+    // A reading stopped part way is kept too, marked as stopped.
+    Panel().TakeReadingButton->Click();
+    ASSERT_TRUE(Panel().Model().InProgress);
+    pt::AdvanceTime(12000);
+    pt::ExpectBox("Do You Want to Stop the Current Reading?", "Reading in Progress!", plat::IdYes);
+    Panel().TakeReadingButton->Click();
+    ASSERT_EQ(log->Lines().size(), 2u);
+    EXPECT_NE(log->Lines()[1].find("stopped"), std::string::npos);
+    EXPECT_EQ(main.Session->Readings()[0].Completed, 1);
+    for (int i = 0; i < 30; ++i) main.Session->Add(main.Session->Readings()[0]);
+    pt::PumpPaints();
+    EXPECT_EQ(log->Lines().size(), 32u);
+    // The newest reading is in view at the bottom; the size chosen is kept.
+    EXPECT_EQ(log->Scroll().yPos, log->Scroll().yRange);
+    EXPECT_GT(log->Scroll().yRange, 0);
+    EXPECT_EQ(log->ClientWidth(), OpenLog().ClientWidth());
+    EXPECT_EQ(main.ReadingsLog, log);  // the same window, brought to the front
+    EXPECT_TRUE(log->IsVisible());
+    log->Destroy();
+    EXPECT_EQ(main.ReadingsLog, nullptr);
+    EXPECT_NE(&OpenLog(), nullptr);
+}
+
+TEST_F(Notebook, CsvIsNeverOverwrittenWithoutAskingAndFailuresLeaveTheLog) {
+    StartRun();
+    ReadyToRead();
+    Read();
+    ReadingsLogWindow& log = OpenLog();
+    const std::vector<std::string> before = log.Lines();
+    std::ofstream(Dir() / "mine.csv") << "keep me";
+
+    // No: nothing written. Yes: replaced whole. The extension comes by itself.
+    SaveCsv("mine");
+    pt::ExpectBox("The file mine.csv exists already. Replace it?", "Save As CSV", plat::IdNo);
+    EXPECT_FALSE(log.SaveAsCsv());
+    EXPECT_EQ(ReadAll(Dir() / "mine.csv"), "keep me");
+    SaveCsv("mine.csv");
+    pt::ExpectBox("The file mine.csv exists already. Replace it?", "Save As CSV", plat::IdYes);
+    pt::ExpectBox("1 reading saved in mine.csv.", "Save As CSV", plat::IdOk);
+    EXPECT_TRUE(log.SaveAsCsv());
+    EXPECT_EQ(ReadAll(Dir() / "mine.csv").substr(0, 9), "Students,");
+
+    // A missing folder and a read-only one: a clear message naming the file and why.
+    std::string readOnly = geteuid() == 0 ? "/sys/readings.csv" : (Dir() / "ro/readings.csv").string();
+    if (geteuid() != 0) {
+        fs::create_directory(Dir() / "ro");
+        fs::permissions(Dir() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+    }
+    struct Case { std::string path, reason; } cases[] = {
+        {"no/such/folder/readings.csv", "No such file or directory"},
+        {readOnly, "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SaveCsv(c.path);
+        pt::ExpectBox("The readings could not be saved in " + c.path + ":\r\n" + c.reason + ".", "Save As CSV",
+                      plat::IdOk);
+        EXPECT_FALSE(log.SaveAsCsv());
+        EXPECT_FALSE(fs::exists(c.path));
+    }
+    // An empty name is asked for again.
+    pt::ExpectDialog("FILENAME", {pt::Type(IdFileNameEdit, "  "), pt::Press(1)});
+    pt::ExpectBox("Please type a file name.", "Save As CSV", plat::IdOk);
+    pt::ExpectDialog("FILENAME", {pt::Escape()});
+    EXPECT_FALSE(log.SaveAsCsv());
+    EXPECT_EQ(log.Lines(), before);
+    if (geteuid() != 0) fs::permissions(Dir() / "ro", fs::perms::owner_all);
+}
+
+TEST_F(Notebook, AfterAnUncleanEndTheReadingsAreOfferedBack) {
+    StartRun();
+    ReadyToRead();
+    Read();
+    Read();
+    // The window goes without Quit, as in a crash: the file has no end mark.
+    OpenMain();
+    LogIn("Ann Student");
+    pt::ExpectBox("The last run ended without Quit.\r\nDo You Want to Reopen its 2 readings?", "Readings Found",
+                  plat::IdYes);
+    StartObserving();
+    ASSERT_EQ(Main().Session->Readings().size(), 2u);
+    EXPECT_EQ(OpenLog().Lines().size(), 3u);
+    ReadyToRead();
+    Read();
+    EXPECT_EQ(Main().Session->Readings().back().Number, 3);
+    SessionFileContents kept = LoadSessionFile(SessionFileName).Contents;
+    EXPECT_EQ(kept.Readings.size(), 3u);
+
+    // A clean end: nothing is offered at the next Start.
+    pt::ExpectBox("Do You Really Want to Quit this Exercise?", "** Exercise Finished? **", plat::IdYes);
+    ASSERT_TRUE(Main().ChooseMenuItem(CmQuit));
+    EXPECT_TRUE(LoadSessionFile(SessionFileName).Contents.CleanEnd);
+    OpenMain();
+    LogIn("Ann Student");
+    StartObserving();
+    EXPECT_TRUE(Main().Session->Readings().empty());
+}
+
+TEST_F(Notebook, ADeclinedOfferKeepsTheOldFileBeside) {
+    StartRun();
+    ReadyToRead();
+    Read();
+    OpenMain();
+    LogIn("Ann Student");
+    pt::ExpectBox("The last run ended without Quit.\r\nDo You Want to Reopen its 1 reading?", "Readings Found",
+                  plat::IdNo);
+    StartObserving();
+    EXPECT_TRUE(Main().Session->Readings().empty());
+    EXPECT_EQ(LoadSessionFile(std::string(SessionFileName) + DeclinedSuffix).Contents.Readings.size(), 1u);
+    EXPECT_TRUE(LoadSessionFile(SessionFileName).Contents.Readings.empty());
+}
+
+TEST_F(Notebook, ADamagedSessionFileIsReportedAndSetAside) {
+    Reading good;
+    good.Number = 1;
+    std::string header = EncodeSessionHeader({"Ann Student", "", "", ""}, "1") + "\n";
+    std::string line = EncodeReading(good) + "\n";
+    struct Case { std::string bytes, problem; bool offered; } cases[] = {
+        {std::string("\x00\xff garbage\n", 11) + std::string(5000, '\x01'), "it is not a session file", false},
+        {header + line + line.substr(0, 40), "line 3 is cut short", true},
+    };
+    for (const auto& c : cases) {
+        OpenMain();
+        fs::remove(Dir() / (std::string(SessionFileName) + DamagedSuffix));
+        std::ofstream(Dir() / SessionFileName, std::ios::binary) << c.bytes;
+        LogIn("Ann Student");
+        pt::ExpectBox("The session file PHOTSESS.LOG is damaged (" + c.problem +
+                          ").\r\nIt has been renamed PHOTSESS.LOG.damaged.",
+                      "Session File", plat::IdOk);
+        if (c.offered)
+            pt::ExpectBox("The last run ended without Quit.\r\nDo You Want to Reopen its 1 reading?",
+                          "Readings Found", plat::IdYes);
+        StartObserving();
+        EXPECT_EQ(Main().Session->Readings().size(), c.offered ? 1u : 0u);
+        EXPECT_EQ(ReadAll(Dir() / (std::string(SessionFileName) + DamagedSuffix)), c.bytes);
+        SessionFileContents fresh = LoadSessionFile(SessionFileName).Contents;
+        EXPECT_FALSE(fresh.Damaged);
+        EXPECT_EQ(fresh.Readings.size(), c.offered ? 1u : 0u);
+    }
+}
+
+TEST_F(Notebook, ASessionFileThatCannotBeReadIsLeftAlone) {
+    fs::create_directory(Dir() / SessionFileName);
+    OpenMain();
+    LogIn("Ann Student");
+    pt::ExpectBox("The session file PHOTSESS.LOG could not be read:\r\nIs a directory.\r\n"
+                  "The readings of this run are not kept in a file.",
+                  "Session File", plat::IdOk);
+    StartObserving();
+    EXPECT_TRUE(fs::is_directory(Dir() / SessionFileName));
+    ReadyToRead();
+    Read();  // the run goes on; its readings are in the session
+    EXPECT_EQ(Main().Session->Readings().size(), 1u);
+}
+
+}  // namespace
+}  // namespace zelt

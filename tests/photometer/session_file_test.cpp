@@ -1,0 +1,223 @@
+// The session file: its codec round-trips every field, damage is found and reported,
+// and the writer leaves whole lines on the disk.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "photometer/session_file.h"
+#include "sample_readings.h"
+
+namespace zelt {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Bit for bit: the extended reals must come back with all 64 significand bits.
+bool SameReal(Real a, Real b) {
+    if (std::isnan(a)) return std::isnan(b);
+    return std::memcmp(&a, &b, 10) == 0;
+}
+
+void ExpectSameReading(const Reading& a, const Reading& b) {
+    EXPECT_EQ(a.Number, b.Number);
+    EXPECT_EQ(a.Filter, b.Filter);
+    EXPECT_TRUE(SameReal(a.Seconds, b.Seconds));
+    EXPECT_EQ(a.Integrations, b.Integrations);
+    EXPECT_EQ(a.Completed, b.Completed);
+    EXPECT_EQ(a.Stopped, b.Stopped);
+    EXPECT_EQ(a.RawCounts, b.RawCounts);
+    EXPECT_EQ(a.Total, b.Total);
+    EXPECT_TRUE(SameReal(a.MeanPerSecond, b.MeanPerSecond));
+    EXPECT_TRUE(SameReal(a.SNRatio, b.SNRatio));
+    EXPECT_TRUE(SameReal(a.SkyMean, b.SkyMean));
+    EXPECT_EQ(a.SkyOnly, b.SkyOnly);
+    ASSERT_EQ(a.Star.has_value(), b.Star.has_value());
+    if (a.Star) {
+        EXPECT_EQ(a.Star->Id, b.Star->Id);
+        EXPECT_EQ(a.Star->Comment, b.Star->Comment);
+        EXPECT_TRUE(SameReal(a.Star->RA, b.Star->RA));
+        EXPECT_TRUE(SameReal(a.Star->Dec, b.Star->Dec));
+    }
+    EXPECT_TRUE(SameReal(a.Magnitude, b.Magnitude));
+    EXPECT_EQ(a.MagnitudeValid, b.MagnitudeValid);
+    EXPECT_TRUE(SameReal(a.PointingRA, b.PointingRA));
+    EXPECT_TRUE(SameReal(a.PointingDec, b.PointingDec));
+    EXPECT_EQ(a.FieldTitle, b.FieldTitle);
+    EXPECT_EQ(a.UT.Year, b.UT.Year);
+    EXPECT_EQ(a.UT.Month, b.UT.Month);
+    EXPECT_EQ(a.UT.Day, b.UT.Day);
+    EXPECT_EQ(a.UT.Time.Hour, b.UT.Time.Hour);
+    EXPECT_EQ(a.UT.Time.Minute, b.UT.Time.Minute);
+    EXPECT_EQ(a.UT.Time.Second, b.UT.Time.Second);
+    EXPECT_TRUE(SameReal(a.JD, b.JD));
+}
+
+TEST(SessionFileCodec, EveryFieldReadsBackExactly) {
+    Reading awkward = samples::StarB();
+    awkward.Number = 17;
+    awkward.Stopped = true;
+    awkward.Completed = 2;
+    awkward.RawCounts = {std::numeric_limits<Counts64>::max(), 1, 0, 0, 0};
+    awkward.MeanPerSecond = 1.0L / 3.0L;             // needs all 64 bits
+    awkward.SNRatio = std::nextafter(1.0L, 2.0L);     // one ulp above 1
+    awkward.SkyMean = std::numeric_limits<Real>::denorm_min();
+    awkward.Magnitude = -0.0L;
+    awkward.Star->Id = "tab\there%";
+    awkward.Star->Comment = "line\r\nend \x7f\x01 \xe9";
+    awkward.FieldTitle = "";
+    awkward.UT.Time.Second = 59.99f;
+    awkward.JD = 2460380.0702222222222222L;
+    for (const Reading& r : {samples::SkyV(), samples::StarB(), awkward}) {
+        std::string line = EncodeReading(r);
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+        Reading back;
+        ASSERT_TRUE(DecodeReading(line, back)) << line;
+        ExpectSameReading(r, back);
+    }
+}
+
+TEST(SessionFileCodec, AnyChangedByteIsNotAReading) {
+    std::string line = EncodeReading(samples::StarB());
+    Reading r;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        std::string bad = line;
+        bad[i] = static_cast<char>(bad[i] ^ 0x04);
+        EXPECT_FALSE(DecodeReading(bad, r)) << "byte " << i;
+    }
+    EXPECT_FALSE(DecodeReading(line.substr(0, line.size() - 1), r));
+    EXPECT_FALSE(DecodeReading("", r));
+    EXPECT_FALSE(DecodeReading("R\t1", r));
+}
+
+std::string FileOf(const std::vector<Reading>& readings, bool end) {
+    std::string text = EncodeSessionHeader({"Ann", "", "", ""}, "3") + "\n";
+    for (const auto& r : readings) text += EncodeReading(r) + "\n";
+    if (end) text += "END\n";
+    return text;
+}
+
+TEST(SessionFileParse, CleanAndUncleanEnds) {
+    Reading second = samples::StarB();
+    second.Number = 2;
+    SessionFileContents unclean = ParseSessionFile(FileOf({samples::SkyV(), second}, false));
+    EXPECT_FALSE(unclean.Damaged);
+    EXPECT_FALSE(unclean.CleanEnd);
+    EXPECT_EQ(unclean.StudentNames[0], "Ann");
+    EXPECT_EQ(unclean.TableNumber, "3");
+    ASSERT_EQ(unclean.Readings.size(), 2u);
+    ExpectSameReading(unclean.Readings[1], second);
+
+    SessionFileContents clean = ParseSessionFile(FileOf({samples::SkyV()}, true));
+    EXPECT_FALSE(clean.Damaged);
+    EXPECT_TRUE(clean.CleanEnd);
+    EXPECT_EQ(clean.Readings.size(), 1u);
+}
+
+TEST(SessionFileParse, DamageIsFoundAndTheGoodReadingsBeforeItKept) {
+    Reading second = samples::StarB();
+    second.Number = 2;
+    std::string whole = FileOf({samples::SkyV(), second}, false);
+    struct Case { std::string bytes; const char* problem; std::size_t kept; } cases[] = {
+        {whole.substr(0, whole.size() - 9), "line 3 is cut short", 1},
+        {whole + "R\tgarbage\t00000000\n", "line 4 is not a reading", 2},
+        {FileOf({second, samples::SkyV()}, false), "line 3 is out of order", 1},
+        {FileOf({samples::SkyV()}, true) + EncodeReading(second) + "\n", "line 4 follows the end", 1},
+        {"\x89PNG\r\n\x1a\n binary", "it is not a session file", 0},
+        {std::string(300, 'x'), "line 1 is cut short", 0},
+    };
+    for (const auto& c : cases) {
+        SessionFileContents got = ParseSessionFile(c.bytes);
+        EXPECT_TRUE(got.Damaged) << c.problem;
+        EXPECT_EQ(got.Problem, c.problem);
+        EXPECT_EQ(got.Readings.size(), c.kept) << c.problem;
+    }
+    EXPECT_FALSE(ParseSessionFile("").Damaged);  // nothing written yet is no damage
+    // Nothing of a header that does not hold is taken, not even the names before the fault.
+    std::string header = EncodeSessionHeader({"Ann", "Bob", "", ""}, "3");
+    header[header.size() - 1] ^= 1;
+    SessionFileContents bad = ParseSessionFile(header + "\n");
+    EXPECT_EQ(bad.Problem, "it is not a session file");
+    EXPECT_EQ(bad.StudentNames[0], "");
+    std::string longName = "ZELT session 1\t" + std::string(300, 'x') + "\t\t\t\t";
+    bad = ParseSessionFile(longName + "\t00000000\n");
+    EXPECT_TRUE(bad.Damaged);
+    EXPECT_EQ(bad.StudentNames[0], "");
+}
+
+class SessionFileOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "zelt-session-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    fs::path dir_;
+};
+
+TEST_F(SessionFileOnDisk, AppendedReadingsAreOnTheDiskAtOnce) {
+    std::string path = Path(SessionFileName);
+    SessionFileWriter writer;
+    ASSERT_EQ(writer.Begin(path, {"Ann", "Bob", "", ""}, "3", {samples::SkyV()}), 0);
+    Reading second = samples::StarB();
+    second.Number = 2;
+    ASSERT_EQ(writer.Append(second), 0);
+    // Read by another handle while the writer still holds the file: nothing is buffered.
+    SessionFileFound found = LoadSessionFile(path);
+    ASSERT_TRUE(found.Exists);
+    EXPECT_FALSE(found.Contents.Damaged);
+    EXPECT_FALSE(found.Contents.CleanEnd);
+    ASSERT_EQ(found.Contents.Readings.size(), 2u);
+    EXPECT_EQ(found.Contents.StudentNames[1], "Bob");
+    ASSERT_EQ(writer.MarkCleanEnd(), 0);
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_TRUE(LoadSessionFile(path).Contents.CleanEnd);
+}
+
+TEST_F(SessionFileOnDisk, MissingUnreadableAndSetAside) {
+    EXPECT_FALSE(LoadSessionFile(Path("none")).Exists);
+    fs::create_directory(Path("folder"));
+    SessionFileFound folder = LoadSessionFile(Path("folder"));
+    EXPECT_TRUE(folder.Exists);
+    EXPECT_NE(folder.Error, 0);
+
+    std::string path = Path(SessionFileName);
+    std::ofstream(path) << "garbage";
+    std::ofstream(path + DamagedSuffix) << "an earlier one";
+    std::string aside = SetAsideSessionFile(path, DamagedSuffix);
+    EXPECT_EQ(aside, path + DamagedSuffix + "-2");
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(Read(aside), "garbage");
+    EXPECT_EQ(Read(path + DamagedSuffix), "an earlier one");
+}
+
+TEST_F(SessionFileOnDisk, ABeginThatFailsLeavesNoFile) {
+    fs::path folder = dir_;
+    if (geteuid() == 0) folder = "/sys";  // root writes anywhere but in the kernel's folders
+    else fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    SessionFileWriter writer;
+    EXPECT_EQ(writer.Begin((folder / SessionFileName).string(), {}, "", {}), EACCES);
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_NE(writer.Append(samples::SkyV()), 0);
+}
+
+}  // namespace
+}  // namespace zelt

@@ -1,0 +1,162 @@
+// Zoom: the factor's arithmetic, and windows, buttons and dialogs shown at 2x and 3x.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTimer>
+#include <memory>
+
+#include "platform/qt/backend_peers.h"
+#include "platform/qt/widgets.h"
+#include "platform/zoom.h"
+#include "platform_fixture.h"
+
+namespace plat_test {
+namespace {
+
+TEST(ZoomArithmetic, FactorsForScreensAndWindows) {
+    struct Case { plat::Size screen, window; int fit; int byHeight; };
+    const Case cases[] = {
+        {{1024, 768}, {633, 485}, 1, 1},
+        {{1920, 1050}, {633, 485}, 2, 1},    // 2x fits; half of 1050 is far below 970
+        {{3840, 2130}, {633, 485}, 3, 2},    // a 4K screen: 3x fits, 2x is about half
+        {{5120, 2850}, {633, 485}, 3, 3},    // 3 x 485 = 1455 is within 9/16 of 2850
+        {{1800, 2000}, {633, 485}, 2, 2},    // the width limits the fit
+        {{0, 0}, {633, 485}, 1, 1},          // no screen known
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(plat::FittingZoom(c.screen, c.window), c.fit) << c.screen.cx << "x" << c.screen.cy;
+        EXPECT_EQ(plat::DefaultZoom(c.screen.cy, c.window.cy), c.byHeight) << c.screen.cy;
+    }
+    EXPECT_EQ(plat::ZoomStep(1, -1), 1);
+    EXPECT_EQ(plat::ZoomStep(2, 1), 3);
+    EXPECT_EQ(plat::ZoomStep(3, 1), 3);
+}
+
+TEST(ZoomArithmetic, ScreenPositionsComeBackToThePixelTheyLieIn) {
+    EXPECT_EQ(plat::FromScreen({0, 5}, 3), (plat::Point{0, 1}));
+    EXPECT_EQ(plat::FromScreen({8, 9}, 3), (plat::Point{2, 3}));
+    EXPECT_EQ(plat::FromScreen({-1, -3}, 3), (plat::Point{-1, -1}));
+    EXPECT_EQ(plat::FromScreen(plat::ToScreen(plat::Point{7, 11}, 2), 2), (plat::Point{7, 11}));
+    const plat::Rect r = plat::CoveringRect({5, 6, 7, 12}, 3);
+    EXPECT_EQ(r.left, 1); EXPECT_EQ(r.top, 2); EXPECT_EQ(r.right, 3); EXPECT_EQ(r.bottom, 4);
+
+    plat::Image image(3, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) image.SetPixel(x, y, plat::Rgb(x * 80, y * 90, 7));
+    const plat::Image big = plat::ScaleNearest(image, {1, 0, 3, 2}, 3);
+    ASSERT_EQ(big.Width(), 6);
+    ASSERT_EQ(big.Height(), 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) EXPECT_EQ(big.Pixel(x, y), image.Pixel(1 + x / 3, y / 3)) << x << "," << y;
+    EXPECT_EQ(plat::ScaleNearest(image, {5, 5, 9, 9}, 2).Width(), 0);  // nothing of the image
+}
+
+// A frame with a picture, a bordered child and a push button, shown at each factor.
+class ZoomTest : public PlatformTest {
+protected:
+    void SetUp() override {
+        main = std::make_unique<LogWindow>(nullptr, "main", &log);
+        main->SetKind(plat::WindowKind::Frame);
+        main->SetClientSize(120, 80);
+        main->SetBackground(plat::LightGrey);
+        main->Create();
+        child = new LogWindow(main.get(), "child", &log);
+        child->SetStyle(plat::WindowStyle::Child(true));
+        child->SetPosition(10, 12);
+        child->SetSize(40, 30);
+        child->Create();
+        main->AddButton(7, "Go", 60, 44, 50, 24);
+        pt::PumpPaints();
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 120; ++x) main->Pixels().SetPixel(x, y, plat::Rgb(x * 2, y * 3, (x ^ y) & 0xFF));
+        for (int y = 0; y < child->ClientHeight(); ++y)
+            for (int x = 0; x < child->ClientWidth(); ++x) child->Pixels().SetPixel(x, y, plat::Rgb(255 - x, 9, y * 5));
+        main->ScreenChanged();
+        child->ScreenChanged();
+    }
+    void TearDown() override {
+        plat::SetZoom(1);
+        main.reset();
+    }
+    QImage Grab() { return main->PeerOf()->client->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    std::unique_ptr<LogWindow> main;
+    LogWindow* child = nullptr;
+};
+
+TEST_F(ZoomTest, EachFactorShowsTheUnzoomedWindowPixelForPixelEnlarged) {
+    const QImage one = Grab();
+    ASSERT_EQ(one.size(), QSize(120, 80));
+    for (int k : {2, 3}) {
+        plat::SetZoom(k);
+        EXPECT_EQ(plat::Zoom(), k);
+        // The window keeps its own size; only the screen grows.
+        EXPECT_EQ(main->ClientWidth(), 120);
+        EXPECT_EQ(child->ClientWidth(), 38);
+        const QImage big = Grab();
+        ASSERT_EQ(big.size(), QSize(120 * k, 80 * k));
+        int wrong = 0;
+        for (int y = 0; y < big.height(); ++y)
+            for (int x = 0; x < big.width(); ++x)
+                if (big.pixel(x, y) != one.pixel(x / k, y / k) && wrong++ < 5)
+                    ADD_FAILURE() << "at " << k << "x pixel " << x << "," << y << " differs";
+        EXPECT_EQ(wrong, 0) << "pixels differing at " << k << "x";
+    }
+    plat::SetZoom(1);
+    EXPECT_EQ(Grab(), one);
+}
+
+TEST_F(ZoomTest, AClickAtTheScaledPositionReachesTheSameButton) {
+    plat::SetZoom(3);
+    QWidget* client = main->PeerOf()->client;
+    QWidget* button = main->Button(7)->PeerOf()->widget;
+    EXPECT_EQ(client->childAt(QPoint(60 * 3, 44 * 3)), button);          // its top left pixel
+    EXPECT_EQ(client->childAt(QPoint(110 * 3 - 1, 68 * 3 - 1)), button); // its bottom right one
+    EXPECT_NE(client->childAt(QPoint(110 * 3, 50 * 3)), button);         // just right of it
+    EXPECT_NE(client->childAt(QPoint(59 * 3 + 2, 50 * 3)), button);      // inside pixel 59
+    const QPointF at(85 * 3, 56 * 3);
+    const QPointF local = button->mapFrom(client, at.toPoint());
+    QMouseEvent press(QEvent::MouseButtonPress, local, client->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, client->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(button, &press);
+    QCoreApplication::sendEvent(button, &release);
+    EXPECT_EQ(log.back(), "main: command 7");
+}
+
+TEST_F(ZoomTest, AChosenFactorIsToldToTheObserverTheProgramsOwnIsNot) {
+    std::vector<int> told;
+    plat::SetZoomObserver([&told](int k) { told.push_back(k); });
+    plat::ChooseZoom(2);
+    plat::ChooseZoom(9);  // clamped
+    plat::SetZoom(1);
+    plat::SetZoomObserver({});
+    EXPECT_EQ(told, (std::vector<int>{2, 3}));
+}
+
+// Outside a test session: a real dialog, its boxes and font grown by the factor.
+TEST(ZoomDialog, EveryBoxAndTheFontGrowByTheFactor) {
+    plat::SetZoom(2);
+    plat::DialogTemplate t;
+    t.name = "ZOOMED";
+    t.caption = "Zoomed";
+    t.width = 100;
+    t.height = 40;
+    t.controls = {{plat::ControlKind::Static, -1, "Text", 4, 4, 60, 10},
+                  {plat::ControlKind::DefaultPushButton, plat::IdOk, "OK", 30, 20, 40, 14}};
+    plat::Dialog dialog(nullptr, t);
+    QTimer::singleShot(0, [&] {
+        QDialog* widget = dialog.PeerOf()->dialog;
+        EXPECT_EQ(widget->size(), QSize(100 * 4, 40 * 4));
+        QWidget* ok = dialog.PeerOf()->controls[plat::IdOk];
+        EXPECT_EQ(ok->geometry(), QRect(30 * 4, 20 * 4, 40 * 4, 14 * 4));
+        EXPECT_EQ(ok->font().pixelSize(), plat::detail::ControlFont().pixelSize() * 2);
+        qobject_cast<QPushButton*>(ok)->click();
+    });
+    EXPECT_EQ(dialog.Execute(), plat::IdOk);
+    plat::SetZoom(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+}  // namespace plat_test
