@@ -20,11 +20,28 @@ using Real = long double;
 
 inline constexpr Real Pi = 3.141592653589793238462643383279502884L;
 
+// The value as the 80-bit extended real holds it: its 64-bit significand rounded to
+// nearest, halves to even. The identity where long double is that real; where it is
+// wider (the browser edition) the rounding makes sums stepped tick by tick reach
+// their ends on the same tick, and the options file get the same ten bytes.
+inline Real Extended(Real x) {
+#if LDBL_MANT_DIG == 64
+    return x;
+#else
+    if (x == 0.0L || !std::isfinite(x)) return x;
+    int e = 0;
+    const Real m = std::frexp(x, &e);
+    return std::ldexp(std::nearbyint(std::ldexp(m, 64)), e - 64);
+#endif
+}
+
 // Nearest integer, halves to even (the default rounding mode), as a 32-bit count.
-// Values outside the 32-bit range saturate instead of being undefined.
+// Values outside the 32-bit range saturate instead of being undefined. std::rint is
+// nearbyint but for the inexact flag, which nothing reads; it compiles to one
+// instruction where nearbyint is a library call that saves and restores the FPU state.
 inline int32_t Round(Real x) {
     if (std::isnan(x)) return 0;
-    Real r = std::nearbyint(x);
+    Real r = std::rint(x);
     if (r >= 2147483647.0L) return std::numeric_limits<int32_t>::max();
     if (r <= -2147483648.0L) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(r);
@@ -33,7 +50,7 @@ inline int32_t Round(Real x) {
 // Nearest integer, halves to even, kept wide (for counts that may pass 32 bits).
 inline int64_t Round64(Real x) {
     if (std::isnan(x)) return 0;
-    Real r = std::nearbyint(x);
+    Real r = std::rint(x);
     if (r >= 9.2233720368547758e18L) return std::numeric_limits<int64_t>::max();
     if (r <= -9.2233720368547758e18L) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(r);

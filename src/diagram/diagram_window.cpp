@@ -258,20 +258,22 @@ void DiagramWindow::OnKey(int key) {
     Changed();
 }
 
-int DiagramWindow::SavePictureAs(const std::string& name) const {
+WholeFileResult DiagramWindow::SavePictureAs(const std::string& name) const {
     const int w = std::max(ClientWidth(), 1), h = std::max(ClientHeight(), 1);
     plat::Image picture(w, h, plat::White);
     plat::Surface dc(picture);
     Draw(dc, w, h);
-    return SaveFileWhole(name, EncodePng(w, h, picture.Data(), static_cast<std::size_t>(w)));
+    const std::vector<uint8_t> png = EncodePng(w, h, picture.Data(), static_cast<std::size_t>(w));
+    return WriteWholeFile(name, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 
 void DiagramWindow::SavePicture() {
     const std::string suggested = View == DiagramView::MagnitudeColour ? "diagram.png" : "twocolour.png";
     const std::string name = AskFileName(this, "Save Picture", "Save the diagram as a PNG file:", suggested, ".png");
     if (name.empty()) return;
-    if (int code = SavePictureAs(name))
-        plat::MessageBox(this, "Cannot write the picture " + name + "\r\nIOResult = " + std::to_string(code),
+    const WholeFileResult saved = SavePictureAs(name);
+    if (!saved.Ok())
+        plat::MessageBox(this, "The picture could not be saved in " + name + ":\r\n" + saved.Reason() + ".",
                          "Save Picture", plat::MbOk | plat::MbIconExclamation);
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/whole_file.h"
 #include "diagram/diagram_data.h"
 #include "diagram/plot_frame.h"
 #include "diagram/zams_table.h"
@@ -50,8 +51,8 @@ public:
     PlotFrame Frame(int width, int height) const;
     // Everything the window shows, drawn on a surface of that size.
     void Draw(plat::Surface& surface, int width, int height) const;
-    // The picture as a PNG file, written whole; 0 or the DOS code of the failure.
-    int SavePictureAs(const std::string& name) const;
+    // The picture as a PNG file, written whole or not at all.
+    WholeFileResult SavePictureAs(const std::string& name) const;
     void SavePicture();  // asks for the name, saves, says what went wrong
 
     void SetupWindow() override;

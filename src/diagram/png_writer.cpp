@@ -1,13 +1,7 @@
 #include "diagram/png_writer.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <cstdio>
-
-#include "core/dos_file.h"
 
 namespace zelt {
 namespace {
@@ -101,38 +95,6 @@ std::vector<uint8_t> EncodePng(int width, int height, const uint32_t* pixels, st
     PutChunk(png, "IDAT", z);
     PutChunk(png, "IEND", {});
     return png;
-}
-
-int SaveFileWhole(std::string_view path, const std::vector<uint8_t>& bytes) {
-    const std::string target = HostPath(path);
-    const std::string temp = target + ".tmp" + std::to_string(getpid());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    // The folder is missing when the temporary file cannot be made for want of it.
-    if (fd < 0) return errno == ENOENT ? DosPathNotFound : DosCodeFromErrno(errno);
-    int code = 0;
-    std::size_t done = 0;
-    while (done < bytes.size() && code == 0) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) code = n < 0 ? DosCodeFromErrno(errno) : DosWriteError;
-        else done += static_cast<std::size_t>(n);
-    }
-    if (code == 0 && ::fsync(fd) != 0) code = DosCodeFromErrno(errno);
-    if (::close(fd) != 0 && code == 0) code = DosCodeFromErrno(errno);
-    if (code == 0 && std::rename(temp.c_str(), target.c_str()) != 0) code = DosCodeFromErrno(errno);
-    if (code != 0) {
-        ::unlink(temp.c_str());
-        return code;
-    }
-    // The rename itself lasts once the folder is on the disk too.
-    const std::size_t slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return DosOk;
 }
 
 }  // namespace zelt

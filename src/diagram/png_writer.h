@@ -1,11 +1,8 @@
 #pragma once
 // Pictures as PNG files: 8-bit RGB, every row unfiltered, the image data in stored
-// (uncompressed) deflate blocks. Pure: pixels in, bytes out, and a save that leaves
-// the old file or the whole new one, never a part.
+// (uncompressed) deflate blocks. Pure: pixels in, bytes out.
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace zelt {
@@ -15,10 +12,5 @@ std::vector<uint8_t> EncodePng(int width, int height, const uint32_t* pixels, st
 
 uint32_t Crc32(const uint8_t* data, std::size_t size, uint32_t crc = 0);
 uint32_t Adler32(const uint8_t* data, std::size_t size, uint32_t adler = 1);
-
-// Writes the bytes to a temporary file beside `path`, flushes it to the disk and
-// renames it over `path`. 0, or the DOS code of the step that failed (the temporary
-// file is then removed and `path` is as it was).
-int SaveFileWhole(std::string_view path, const std::vector<uint8_t>& bytes);
 
 }  // namespace zelt

@@ -168,7 +168,7 @@ void MainWindow::ShowReadings() {
 void MainWindow::ShowDiagram() {
     if (State != MainState::Started || !Session || Options.ShowMagnitudes == 0) return;
     if (Diagram != nullptr) {
-        Diagram->Show(true);
+        Diagram->BringToFront();
         return;
     }
     Diagram = new DiagramWindow(*this, *Session, Options);
@@ -220,7 +220,11 @@ void MainWindow::WirePhotometer(PhotoWindowHooks& h) {
     h.Pointing = [this] { return TelescopePanel != nullptr ? TelescopePanel->State().Pointing() : SkyPointing{}; };
     h.Catalogue = [this]() -> const StarCatalog* { return SkyView != nullptr ? &SkyView->Catalog() : nullptr; };
     h.ReadingRecorded = [this](const Reading& r) {
-        if (Session) Session->Add(r);
+        if (!Session) return;
+        // The record names the field in view, which only the sky view knows.
+        Reading stamped = r;
+        if (stamped.FieldTitle.empty() && SkyView != nullptr) stamped.FieldTitle = SkyView->CurrentFieldTitle();
+        Session->Add(std::move(stamped));
     };
 }
 

@@ -24,6 +24,14 @@ const StarFieldEntry* SkyField::ChooseStartField() const {
     return &*FieldList.begin();
 }
 
+std::string SkyField::CurrentFieldTitle() const {
+    if (CurrentFieldName == " ") return "";
+    if (FieldList.Loaded)
+        for (const StarFieldEntry& entry : FieldList)
+            if (EqualNoCase(entry.FileName, CurrentFieldName)) return entry.Title;
+    return CurrentFieldName;
+}
+
 Real SkyField::SelectFieldForPointing(Real pointingRA, Real pointingDec,
                                       std::string_view directory) {
     const StarFieldEntry* entry = FieldList.FindNearest(pointingRA, pointingDec);

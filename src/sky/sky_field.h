@@ -65,6 +65,10 @@ public:
     // list did not load or is empty.
     const StarFieldEntry* ChooseStartField() const;
 
+    // The title of the loaded field's list entry (its file name when the list has
+    // none); "" before any field.
+    std::string CurrentFieldTitle() const;
+
     // Makes sure the field nearest the pointing (hours, degrees) is loaded, by a case
     // blind compare of file names; returns the distance in degrees to its centre.
     Real SelectFieldForPointing(Real pointingRA, Real pointingDec, std::string_view directory);

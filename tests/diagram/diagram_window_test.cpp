@@ -242,7 +242,8 @@ TEST_F(DiagramWindows, SavePictureWritesWhatTheWindowShows) {
     EXPECT_EQ(diagram_test::ReadAll("cluster.png"), before);
 
     pt::ExpectDialog("FILENAME", {pt::Type(101, "no/such/dir/x.png"), pt::Press(1)});
-    pt::ExpectBox("Cannot write the picture no/such/dir/x.png\r\nIOResult = 3", "Save Picture", plat::IdOk);
+    pt::ExpectBox("The picture could not be saved in no/such/dir/x.png:\r\nNo such file or directory.", "Save Picture",
+                  plat::IdOk);
     w.OnCommand(IdSavePicture);
 }
 

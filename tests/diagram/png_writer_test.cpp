@@ -5,12 +5,9 @@
 #include <cstring>
 
 #include "diagram/png_writer.h"
-#include "diagram_scratch.h"
 
 namespace zelt {
 namespace {
-
-using diagram_test::DataScratch;
 
 TEST(PngWriter, ChecksumsMatchTheirDefinitions) {
     const char* text = "Wikipedia";
@@ -39,24 +36,6 @@ TEST(PngWriter, AnotherDecoderReadsThePixelsBack) {
             for (int x = 0; x < w; ++x)
                 ASSERT_EQ(image.pixel(x, y), pixels[static_cast<size_t>(y) * (w + 5) + x]) << x << "," << y;
     }
-}
-
-class PngFiles : public DataScratch {};
-
-TEST_F(PngFiles, ASaveReplacesTheWholeFileOrLeavesItAlone) {
-    diagram_test::WriteAll("plot.png", "old contents");
-    std::vector<uint8_t> bytes = {1, 2, 3, 4};
-    EXPECT_EQ(SaveFileWhole("plot.png", bytes), 0);
-    EXPECT_EQ(diagram_test::ReadAll("plot.png"), std::string("\x01\x02\x03\x04", 4));
-    EXPECT_NE(SaveFileWhole("no/such/folder/plot.png", bytes), 0);
-    std::filesystem::create_directory("locked");
-    std::filesystem::permissions("locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    if (geteuid() != 0) EXPECT_EQ(SaveFileWhole("locked/plot.png", bytes), 5);
-    std::filesystem::permissions("locked", std::filesystem::perms::owner_all);
-    // No temporary file is left behind.
-    int files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(".")) files += entry.path().filename().string().find(".tmp") != std::string::npos;
-    EXPECT_EQ(files, 0);
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
 
         // What Save Picture writes is what the display shows (below the buttons, which
         // are controls over the picture, not part of it).
-        Check(w->SavePictureAs("shown.png") == 0, "saving the picture");
+        Check(w->SavePictureAs("shown.png").Ok(), "saving the picture");
         QImage saved("shown.png", "PNG");
         int differ = saved.size() == shown.size() ? 0 : -1;
         for (int y = DiagramButtonRow; differ >= 0 && y < saved.height(); ++y)

@@ -98,6 +98,19 @@ TEST_F(SkyFieldTest, SelectingLoadsTheNearestFieldOnceInAnyLetterCase) {
     EXPECT_EQ(rec.renders, 2);
 }
 
+TEST_F(SkyFieldTest, TheFieldInViewIsNamedByItsListTitle) {
+    EXPECT_EQ(field.CurrentFieldTitle(), "");
+    field.LoadFieldList(dir.Dir(), "LIST.DAT");
+    field.SelectFieldForPointing(4.45L, 15.9L, dir.Dir());
+    field.CurrentFieldName = "HYADES.DAT";  // matched in any letter case
+    EXPECT_EQ(field.CurrentFieldTitle(), "Hyades");
+    field.LoadStarField("POLE.DAT", dir.Dir(), 12.0L, 89.5L);
+    EXPECT_EQ(field.CurrentFieldTitle(), "Pole");
+    field.LoadStarField("Hyades.dat", dir.Dir(), 4.45L, 15.9L);
+    field.FieldList.Load("");  // no list: the file name stands for the field
+    EXPECT_EQ(field.CurrentFieldTitle(), "Hyades.dat");
+}
+
 TEST_F(SkyFieldTest, AMissingFieldFileIsReportedOnceAndKeepsTheGeometry) {
     field.LoadFieldList(dir.Dir(), "LIST.DAT");
     field.SelectFieldForPointing(3.78L, 24.1L, dir.Dir());
