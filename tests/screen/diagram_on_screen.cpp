@@ -131,13 +131,12 @@ int main(int argc, char** argv) {
         Check(!RedNear(shown, x, f.PixelY(3.0L + 6.0L)), "the sequence gone from (m-M)0 6.00");
         Check(RedNear(shown, x, f.PixelY(3.0L + 7.0L)), "the sequence at (m-M)0 7.00");
 
-        // What Save Picture writes is what the display shows (below the buttons, which
-        // are controls over the picture, not part of it).
+        // What Save Picture writes is what the display shows below the buttons.
         Check(w->SavePictureAs("shown.png").Ok(), "saving the picture");
         QImage saved("shown.png", "PNG");
-        int differ = saved.size() == shown.size() ? 0 : -1;
-        for (int y = DiagramButtonRow; differ >= 0 && y < saved.height(); ++y)
-            for (int xx = 0; xx < saved.width(); ++xx) differ += saved.pixel(xx, y) != shown.pixel(xx, y);
+        int differ = saved.width() == shown.width() && saved.height() == shown.height() - DiagramButtonRow ? 0 : -1;
+        for (int y = 0; differ >= 0 && y < saved.height(); ++y)
+            for (int xx = 0; xx < saved.width(); ++xx) differ += saved.pixel(xx, y) != shown.pixel(xx, y + DiagramButtonRow);
         Check(differ == 0, "the saved picture differs from the screen in " + std::to_string(differ) + " pixels");
         owner.Destroy();
         Settle(50);
