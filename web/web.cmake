@@ -16,9 +16,10 @@ target_link_libraries(zelt_platform PUBLIC zelt_model)
 add_library(zelt_ui STATIC ${ZELT_UI_SOURCES})
 target_link_libraries(zelt_ui PUBLIC zelt_platform zelt_model)
 
+# Long doubles print with all their digits (the numbers shown are rounded from them).
 # Modal loops return their answer synchronously: Asyncify lets the loop sleep and
 # give the page its turn in the middle of a dialog, from any static web server.
-set(ZELT_WEB_LINK -fexceptions -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
+set(ZELT_WEB_LINK -fexceptions -sPRINTF_LONG_DOUBLE=1 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH=1
   -sTOTAL_STACK=1048576)
 
 add_executable(photometry ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
@@ -26,7 +27,7 @@ target_link_libraries(photometry PRIVATE zelt_ui)
 target_link_options(photometry PRIVATE ${ZELT_WEB_LINK} -sENVIRONMENT=web -lidbfs.js
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
-  -sEXPORTED_RUNTIME_METHODS=FS)
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString)
 set_target_properties(photometry PROPERTIES LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
 
 # The page itself: our own HTML and script beside the program.
@@ -46,7 +47,7 @@ if(ZELT_BUILD_TESTS)
   target_link_libraries(zelt_test_main PUBLIC zelt_ui gtest gmock)
   target_include_directories(zelt_test_main PUBLIC ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(zelt_test_main PUBLIC ZELT_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
-    ZELT_DATA="${CMAKE_SOURCE_DIR}/data")
+    ZELT_DATA="${CMAKE_SOURCE_DIR}/data" ZELT_TEST_VERSION="${PROJECT_VERSION}")
   file(GLOB test_folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
   set(ZELT_DESKTOP_ONLY_TESTS)
   foreach(dir IN LISTS test_folders)
@@ -68,7 +69,9 @@ if(ZELT_BUILD_TESTS)
     if(test_sources)
       add_executable(test_${folder} ${test_sources})
       target_link_libraries(test_${folder} PRIVATE zelt_test_main)
-      target_link_options(test_${folder} PRIVATE ${ZELT_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+      target_link_options(test_${folder} PRIVATE ${ZELT_WEB_LINK} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+        "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/test/node_pre.js")
+      set_target_properties(test_${folder} PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/test/node_pre.js)
       add_test(NAME wasm_${folder} COMMAND node --no-experimental-fetch --stack-size=8000 $<TARGET_FILE:test_${folder}>)
       set_tests_properties(wasm_${folder} PROPERTIES TIMEOUT 600)
     endif()

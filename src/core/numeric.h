@@ -20,6 +20,21 @@ using Real = long double;
 
 inline constexpr Real Pi = 3.141592653589793238462643383279502884L;
 
+// The value as the 80-bit extended real holds it: its 64-bit significand rounded to
+// nearest, halves to even. The identity where long double is that real; where it is
+// wider (the browser edition) the rounding makes sums stepped tick by tick reach
+// their ends on the same tick, and the options file get the same ten bytes.
+inline Real Extended(Real x) {
+#if LDBL_MANT_DIG == 64
+    return x;
+#else
+    if (x == 0.0L || !std::isfinite(x)) return x;
+    int e = 0;
+    const Real m = std::frexp(x, &e);
+    return std::ldexp(std::nearbyint(std::ldexp(m, 64)), e - 64);
+#endif
+}
+
 // Nearest integer, halves to even (the default rounding mode), as a 32-bit count.
 // Values outside the 32-bit range saturate instead of being undefined. std::rint is
 // nearbyint but for the inexact flag, which nothing reads; it compiles to one

@@ -108,7 +108,7 @@ void Photometer::StartReading(Real pointingRA, Real pointingDec, const StarCatal
 }
 
 TickResult Photometer::Tick() {
-    Elapsed = Elapsed + TimeStep;
+    Elapsed = Extended(Elapsed + Extended(TimeStep));
 
     if (PhotonStatistics) {
         // Two draws a trial, the star's first.

@@ -10,7 +10,7 @@
 
 namespace plat::detail {
 
-enum class GlyphFontId { FixedAnsi, System, Control };
+enum class GlyphFontId { FixedAnsi, System, Control, Menu };
 
 struct GlyphBits {
     int advance;

@@ -78,7 +78,7 @@ private:
 ExtendedBytes EncodeExtended(Real value) {
     uint64_t significand = 0;
     int exponent = 0;  // biased
-    Real magnitude = std::fabs(value);
+    Real magnitude = Extended(std::fabs(value));  // a wider long double is rounded as the file holds it
     if (std::isnan(value)) {
         exponent = 0x7FFF;
         significand = 0xC000000000000000ULL;  // the quiet NaN

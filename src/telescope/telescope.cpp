@@ -215,11 +215,11 @@ void Telescope::StartOpening() {
 
 void Telescope::OnDomeTick() {
     if (state_.DomeState == DomeOpening) {
-        state_.DomeFraction += 0.01L;
+        state_.DomeFraction = Extended(state_.DomeFraction + Extended(0.01L));
         Call(Hooks.DrawDome, state_.DomeFraction);
         if (state_.DomeFraction >= 1.0L) FinishOpening();
     } else if (state_.DomeState == DomeClosing) {
-        state_.DomeFraction -= 0.01L;
+        state_.DomeFraction = Extended(state_.DomeFraction - Extended(0.01L));
         Call(Hooks.DrawDome, state_.DomeFraction);
         if (state_.DomeFraction <= 0.0L) FinishClosing();
     }

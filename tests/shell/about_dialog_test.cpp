@@ -1,6 +1,7 @@
 // The About box and the program icon it shows.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/web/web_screen.h"
@@ -10,7 +11,9 @@ namespace {
 
 // The page script (page.js) keeps the input queue in Module.zeltEvents.
 EM_JS(void, zelt_set_canvas_size, (int w, int h), { if (Module.zeltCanvasSize) Module.zeltCanvasSize(w, h); });
-EM_JS(void, zelt_set_title, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, zelt_set_title, (const char* title), {
+    if (typeof document !== "undefined") document.title = UTF8ToString(title);
+});
 EM_JS(void, zelt_show_picture, (const unsigned char* rgba, int w, int h), {
     if (Module.zeltShow) Module.zeltShow(HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
 });
@@ -73,3 +76,10 @@ void Ended() { zelt_ended(); }
 void Download(const std::string& path, const std::string& name) { zelt_download(path.c_str(), name.c_str()); }
 
 }  // namespace plat::web::page
+
+// What the page's tests read: the texts on the screen.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zelt_screen_texts() {
+    static std::string texts;
+    texts = plat::web::TextsJson();
+    return texts.c_str();
+}

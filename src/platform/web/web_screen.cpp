@@ -1,7 +1,9 @@
 #include "platform/web/web_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -189,22 +191,22 @@ struct BarItem {
 std::vector<BarItem> BarItems(const Window& frame) {
     std::vector<BarItem> items;
     const MenuResource& m = frame.Menu();
-    const int pad = 8;
-    int x = 2;
+    const int pad = 7;
+    int x = 3;
     size_t right = m.size();
     for (size_t i = 0; i < m.size(); ++i)
         if (m[i].rightJustified) { right = i; break; }
     for (size_t i = 0; i < right; ++i) {
         if (m[i].separator) continue;
-        const int w = TextWidth(GlyphFontId::Control, detail::WithoutMnemonics(m[i].text)) + 2 * pad;
+        const int w = TextWidth(GlyphFontId::Menu, detail::WithoutMnemonics(m[i].text)) + 2 * pad;
         items.push_back({&m[i], {x, 0, x + w, MenuBarHeight}});
         x += w;
     }
-    int end = frame.PeerOf() ? frame.PeerOf()->outerWidth - 2 : 0;
+    int end = frame.PeerOf() ? frame.PeerOf()->outerWidth - 1 : 0;
     std::vector<BarItem> tail;
     for (size_t i = m.size(); i-- > right;) {
         if (m[i].separator) continue;
-        const int w = TextWidth(GlyphFontId::Control, detail::WithoutMnemonics(m[i].text)) + 2 * pad;
+        const int w = TextWidth(GlyphFontId::Menu, detail::WithoutMnemonics(m[i].text)) + 2 * pad;
         tail.insert(tail.begin(), {&m[i], {end - w, 0, end, MenuBarHeight}});
         end -= w;
     }
@@ -218,7 +220,7 @@ Rect PopupBox(const Window& frame, const BarItem& bar) {
     int width = 0, height = 4;
     for (const auto& it : bar.item->items) {
         height += it.separator ? SeparatorHeight : ItemHeight;
-        if (!it.separator) width = std::max(width, TextWidth(GlyphFontId::Control, detail::WithoutMnemonics(it.text)));
+        if (!it.separator) width = std::max(width, TextWidth(GlyphFontId::Menu, detail::WithoutMnemonics(it.text)));
     }
     width += 48;
     int left = bar.box.left;
@@ -245,18 +247,49 @@ bool Selectable(const Window& frame, const MenuItem& it) {
 
 // ---- drawing -----------------------------------------------------------------------
 
+// A push button as the desktop style draws it: a rounded grey border around a face
+// that fades from white at the top to light grey at the bottom.
+void ButtonFace(Image& img, Rect r, bool enabled, bool sunken, Rect clip) {
+    const int w = r.Width(), h = r.Height();
+    if (w < 4 || h < 4) return;
+    const Colour border = enabled ? Rgb(171, 171, 171) : Rgb(196, 196, 196);
+    auto put = [&](int x, int y, Colour c) {
+        if (Inside(clip, r.left + x, r.top + y)) img.SetPixel(r.left + x, r.top + y, c);
+    };
+    auto mix = [&](int x, int y, Colour c, int part) {
+        const Colour under = img.Pixel(r.left + x, r.top + y);
+        auto m = [&](int a, int b) { return (a * (255 - part) + b * part) / 255; };
+        put(x, y, Rgb(m(RedOf(under), RedOf(c)), m(GreenOf(under), GreenOf(c)), m(BlueOf(under), BlueOf(c))));
+    };
+    const int inner = h - 2;
+    for (int y = 1; y < h - 1; ++y) {
+        const int i = y - 1;
+        const int v = sunken ? 221 : (i == inner - 1 ? 238 : 253 - (inner > 2 ? i * 16 / (inner - 2) : 0));
+        for (int x = 1; x < w - 1; ++x) put(x, y, Rgb(v, v, v));
+    }
+    for (int x = 2; x < w - 2; ++x) { put(x, 0, border); put(x, h - 1, border); }
+    for (int y = 2; y < h - 2; ++y) { put(0, y, border); put(w - 1, y, border); }
+    // Rounded corners: half-covered pixels beside each corner.
+    for (auto [cx, cy, dx, dy] : {std::array{0, 0, 1, 1}, std::array{w - 1, 0, -1, 1}, std::array{0, h - 1, 1, -1},
+                                  std::array{w - 1, h - 1, -1, -1}}) {
+        mix(cx + dx, cy, border, 160);
+        mix(cx, cy + dy, border, 160);
+        put(cx + dx, cy + dy, Rgb(204, 204, 204));
+    }
+}
+
 void DrawButton(Image& img, const PushButton& b, Point origin, Rect clip) {
     const Rect box = b.Box();
-    Rect r{origin.x + box.left, origin.y + box.top, origin.x + box.right, origin.y + box.bottom};
-    Image face(r.Width(), r.Height(), Face);
+    const Rect r{origin.x + box.left, origin.y + box.top, origin.x + box.right, origin.y + box.bottom};
     const bool sunken = b.PeerOf() && b.PeerOf()->pressed;
-    Raised(face, {0, 0, r.Width(), r.Height()}, sunken);
+    ButtonFace(img, r, b.IsEnabled(), sunken, clip);
     const std::string caption = detail::WithoutMnemonics(b.Caption());
     const int tw = TextWidth(GlyphFontId::Control, caption), th = LineHeight(GlyphFontId::Control);
-    const int off = sunken ? 1 : 0;
-    MnemonicText(face, (r.Width() - tw) / 2 + off, (r.Height() - th) / 2 + off, GlyphFontId::Control,
-                 b.IsEnabled() ? Black : Grayed, b.Caption());
-    Blit(img, face, r.left, r.top, clip);
+    Image face(r.Width(), r.Height());
+    face.CopyFrom(img, r.left, r.top, r.Width(), r.Height(), 0, 0);
+    MnemonicText(face, (r.Width() - tw + 1) / 2, (r.Height() - th + 1) / 2, GlyphFontId::Control,
+                 b.IsEnabled() ? Black : Rgb(190, 190, 190), b.Caption());
+    Blit(img, face, r.left, r.top, Intersect(clip, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}));
 }
 
 void DrawScrollBars(Image& img, const Window& w) {
@@ -322,8 +355,8 @@ void DrawWindow(Image& img, const Window& w, Rect clip) {
             const bool open = menu.frame == &w && menu.bar == static_cast<int>(i);
             if (open) Fill(img, {it.box.left, it.box.top + 1, it.box.right, it.box.bottom - 1}, Highlight);
             const bool enabled = it.item->items.empty() ? w.MenuItemEnabled(it.item->id) : true;
-            MnemonicText(img, it.box.left + 8, (MenuBarHeight - LineHeight(GlyphFontId::Control)) / 2, GlyphFontId::Control,
-                         open ? White : enabled ? Black : Grayed, it.item->text);
+            MnemonicText(img, it.box.left + 7, (MenuBarHeight - LineHeight(GlyphFontId::Menu) + 1) / 2, GlyphFontId::Menu,
+                         open ? White : enabled ? Black : Rgb(190, 190, 190), it.item->text);
         }
     }
     const Rect client = Intersect(ClientBox(w), clip);
@@ -355,7 +388,7 @@ void DrawMenu(Image& img) {
         const bool lit = static_cast<int>(i) == menu.item;
         const bool enabled = menu.frame->MenuItemEnabled(it.id);
         if (lit) Fill(img, boxes[i], Highlight);
-        MnemonicText(img, box.left + 24, y + (ItemHeight - LineHeight(GlyphFontId::Control)) / 2, GlyphFontId::Control,
+        MnemonicText(img, box.left + 24, y + (ItemHeight - LineHeight(GlyphFontId::Menu)) / 2, GlyphFontId::Menu,
                      lit ? White : enabled ? Black : Grayed, it.text);
         y += ItemHeight;
     }
@@ -997,5 +1030,29 @@ void HandleEvent(const Event& e) {
 }
 
 const Image& Picture() { return screen; }
+
+std::string TextsJson() {
+    std::string out = "[";
+    std::function<void(const Window&)> add = [&](const Window& w) {
+        if (!Shown(w)) return;
+        const Point o = ClientOrigin(w);
+        for (const auto& [at, text] : w.Pixels().Texts()) {
+            if (out.size() > 1) out += ",";
+            out += "{\"x\":" + std::to_string(o.x + at.first) + ",\"y\":" + std::to_string(o.y + at.second) + ",\"text\":\"";
+            for (unsigned char c : text) {
+                if (c == '"' || c == '\\') { out += '\\'; out += static_cast<char>(c); }
+                else if (c < 32 || c > 126) { char hex[8]; std::snprintf(hex, sizeof hex, "\\u%04x", c); out += hex; }
+                else out += static_cast<char>(c);
+            }
+            out += "\"}";
+        }
+        for (const Window* c : w.Children())
+            if (KindOf(*c) == WindowKind::Child) add(*c);
+    };
+    if (Window* f = TheFrame()) add(*f);
+    for (Window* w : detail::LiveWindows())
+        if (KindOf(*w) == WindowKind::Popup) add(*w);
+    return out + "]";
+}
 
 }  // namespace plat::web

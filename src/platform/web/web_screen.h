@@ -16,7 +16,7 @@ class Window;
 namespace plat::web {
 
 // Sizes of what the screen draws itself (the desktop's Fusion style measures the same).
-inline constexpr int MenuBarHeight = 21;
+inline constexpr int MenuBarHeight = 19;
 inline constexpr int CaptionHeight = 20;  // pop-ups' and dialogs' title bars
 inline constexpr int ScrollBarExtent = 16;
 
@@ -53,6 +53,9 @@ void Forget(const Window* w);
 // screen shown, then a short sleep that lets the page run.
 void Pump();
 
-const Image& Picture();  // the last drawn screen (tests of the page read the canvas instead)
+const Image& Picture();
+// Every text the shown windows drew, with its screen position, as JSON
+// ([{"x":..,"y":..,"text":".."}, ...]): what a test of the page reads.
+std::string TextsJson();  // the last drawn screen (tests of the page read the canvas instead)
 
 }  // namespace plat::web
