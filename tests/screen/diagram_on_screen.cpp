@@ -42,6 +42,17 @@ void Settle(int ms) {
     while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// Runs the event loop until done() holds, at most ten seconds (a loaded machine is slow).
+bool WaitFor(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 10000) return false;
+        Settle(50);
+    }
+    return true;
+}
+
 Reading StarReading(const std::string& id, Filter f, Real magnitude, Real ra) {
     Reading r;
     r.Filter = f;
@@ -101,15 +112,21 @@ int main(int argc, char** argv) {
             session.Add(StarReading(s.id, FilterB, s.b, ra));
             session.Add(StarReading(s.id, FilterV, s.v2, ra));
         }
-        Settle(800);
-
         std::vector<DiagramPoint> expected;
         for (std::size_t i = 0; i < 3; ++i) {
             const Real v = (stars[i].v1 + stars[i].v2) / 2.0L;
             expected.push_back({stars[i].b - v, v, i});
         }
         const PlotFrame f = MakePlotFrame(expected, DiagramView::MagnitudeColour, w->ClientWidth(), w->ClientHeight());
-        QImage shown = Screen(*w);
+        // Shown once the readings are on the display: the title says so.
+        QImage shown;
+        WaitFor([&] {
+            if (w->Pixels().TextAt(f.Left, DiagramTitleY) != "NGC 2632: V against B-V, 3 stars") return false;
+            shown = Screen(*w);
+            for (const auto& p : expected)
+                if (shown.pixel(f.PixelX(p.X), f.PixelY(p.Y)) != DiagramPointColour) return false;
+            return true;
+        });
         Check(shown.width() == w->ClientWidth() && shown.height() == w->ClientHeight(), "the client area's size");
         for (const auto& p : expected) {
             const int x = f.PixelX(p.X), y = f.PixelY(p.Y);
@@ -126,8 +143,10 @@ int main(int argc, char** argv) {
         Check(RedNear(shown, x, f.PixelY(3.0L + 6.0L)), "the sequence at (m-M)0 6.00");
         QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
         QCoreApplication::sendEvent(w->PeerOf()->client, &key);
-        Settle(500);
-        shown = Screen(*w);
+        WaitFor([&] {
+            shown = Screen(*w);
+            return RedNear(shown, x, f.PixelY(3.0L + 7.0L));
+        });
         Check(!RedNear(shown, x, f.PixelY(3.0L + 6.0L)), "the sequence gone from (m-M)0 6.00");
         Check(RedNear(shown, x, f.PixelY(3.0L + 7.0L)), "the sequence at (m-M)0 7.00");
 
