@@ -1,6 +1,7 @@
 #include "photometer/session_file.h"
 
 #include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <cstdio>
 #include <fcntl.h>
@@ -57,8 +58,18 @@ std::string EscapeText(std::string_view text) {
 template <class T>
 std::string NumberText(T value) {
     char text[64];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc() ? std::string(text, end) : std::string("0");
+#if defined(__EMSCRIPTEN__)
+    // The browser edition's C++ library writes no floating-point to_chars: every
+    // digit the real holds, which reads back to the same value.
+    if constexpr (std::is_floating_point_v<T>) {
+        const int n = std::snprintf(text, sizeof text, "%.*Lg", LDBL_DECIMAL_DIG, static_cast<long double>(value));
+        return n > 0 && n < static_cast<int>(sizeof text) ? std::string(text, static_cast<size_t>(n)) : std::string("0");
+    } else
+#endif
+    {
+        auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+        return ec == std::errc() ? std::string(text, end) : std::string("0");
+    }
 }
 
 class LineWriter {
