@@ -36,10 +36,12 @@ run_suite "tests" "$root/build"
 if [ "${1:-}" = "--quick" ]; then exit "$status"; fi
 
 # The sanitizer build: every report of either sanitizer ends the program that made
-# it, and a leak found at the end of a test program fails it.
+# it, and a leak found at the end of a test program fails it (but for what the system
+# libraries listed in lsan.supp keep).
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELT_BUILD_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="$sanitize" >/dev/null
 cmake --build "$root/build-asan" -j "$jobs"

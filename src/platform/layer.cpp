@@ -52,7 +52,34 @@ Window*& MainWindowRef() {
     return main;
 }
 
+namespace {
+std::vector<Window*>& ToDelete() {
+    static std::vector<Window*> windows;
+    return windows;
+}
+}  // namespace
+
+void DeleteLater(Window* w) {
+    auto& all = ToDelete();
+    if (std::find(all.begin(), all.end(), w) == all.end()) all.push_back(w);
+    SchedulePaints();  // a turn of the loop that deletes it
+}
+
+void ForgetDeletion(const Window* w) {
+    auto& all = ToDelete();
+    all.erase(std::remove(all.begin(), all.end(), w), all.end());
+}
+
+void DeleteDestroyedWindows() {
+    while (!ToDelete().empty()) {
+        Window* w = ToDelete().back();
+        ToDelete().pop_back();
+        delete w;
+    }
+}
+
 void DeliverPendingPaints() {
+    DeleteDestroyedWindows();
     // A paint may invalidate again; a window painting itself forever is cut off.
     for (int pass = 0; pass < 100; ++pass) {
         std::vector<Window*> due;

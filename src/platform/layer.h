@@ -39,8 +39,14 @@ void StopVirtualTimer(const Window* w, int id);
 bool VirtualTimerRunning(const Window* w, int id);
 void ForgetVirtualTimers(const Window* w);
 
-// Delivers every pending paint of the visible windows, in the order they were made.
+// Delivers every pending paint of the visible windows, in the order they were made,
+// after deleting the destroyed windows that asked for it.
 void DeliverPendingPaints();
+// Destroyed windows deleted at the next turn of the loop (a window may be destroyed
+// from inside one of its own handlers, so never at once).
+void DeleteLater(Window* w);
+void ForgetDeletion(const Window* w);  // it is being deleted by other means
+void DeleteDestroyedWindows();
 
 // Scripted modals.
 int ScriptedMessageBox(const std::string& text, const std::string& caption, unsigned style);

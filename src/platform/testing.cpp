@@ -188,6 +188,7 @@ Session::~Session() {
     s.timers.clear();
     s.active = false;
     s.palette = 0;
+    detail::DeleteDestroyedWindows();
     detail::FlushDisposals();
 }
 
@@ -216,6 +217,15 @@ void AdvanceTime(unsigned milliseconds) {
 unsigned long long Now() { return S().now; }
 
 void PumpPaints() { detail::DeliverPendingPaints(); }
+
+std::size_t LiveWindowCount() { return detail::LiveWindows().size(); }
+
+std::size_t LiveBackingPixels() {
+    std::size_t pixels = 0;
+    for (const Window* w : detail::LiveWindows())
+        pixels += static_cast<std::size_t>(w->Pixels().Width()) * static_cast<std::size_t>(w->Pixels().Height());
+    return pixels;
+}
 
 void ExpectBox(const std::string& text, const std::string& caption, int answer) {
     ScriptEntry e;

@@ -1,6 +1,7 @@
 #pragma once
 // Test seams of the platform: virtual time, scripted message boxes and dialogs,
 // beeps counted, and the display's palette. A Session switches them on for one test.
+#include <cstddef>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -64,6 +65,11 @@ void ExpectDialog(const std::string& templateName, std::vector<DialogAction> act
 
 bool ScriptUsedUp();
 std::vector<std::string> ShownModals();  // "box <caption>: <text>" / "dialog <name>", in order
+
+// What the windows in existence hold: how many there are, and the pixels of their
+// backing images together.
+std::size_t LiveWindowCount();
+std::size_t LiveBackingPixels();
 
 int BeepCount();
 void SetSystemPaletteEntries(int entries);  // what the colour-depth test will see

@@ -121,6 +121,7 @@ Window::Window(Window* parent, std::string title) : parent_(parent), title_(std:
 
 Window::~Window() {
     dying_ = true;
+    detail::ForgetDeletion(this);
     std::vector<Window*> owned = std::move(children_);
     children_.clear();
     for (auto it = owned.rbegin(); it != owned.rend(); ++it) delete *it;
@@ -201,6 +202,7 @@ void Window::Destroy() {
     destroyed_ = true;
     destroying_ = false;
     needsPaint_ = false;
+    if (deleteWhenDestroyed_ && parent_) detail::DeleteLater(this);
     if (detail::MainWindowRef() == this) QuitMessageLoop();
 }
 

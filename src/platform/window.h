@@ -88,6 +88,10 @@ public:
     // window through OnChildDestroyed), then OnDestroy(), then the platform window.
     // Destroying the main window ends the message loop.
     void Destroy();
+    // For an owned pop-up that nothing else keeps (a viewer): once destroyed, its
+    // object and its images are deleted at the next turn of the message loop, not
+    // kept until the owner goes. Pointers to it are then no longer valid.
+    void DeleteWhenDestroyed() { deleteWhenDestroyed_ = true; }
     bool IsCreated() const { return created_; }
     bool IsDestroyed() const { return destroyed_; }
     bool IsVisible() const;
@@ -170,7 +174,7 @@ private:
     std::unique_ptr<Surface> dc_;
     bool created_ = false, destroyed_ = false, needsPaint_ = false, eraseBeforePaint_ = false;
     Rect keep_{};  // what a pending paint leaves as it is (the part a resize did not uncover)
-    bool destroying_ = false, dying_ = false;
+    bool destroying_ = false, dying_ = false, deleteWhenDestroyed_ = false;
     ScrollState scroll_;
     std::vector<Window*> children_;               // owned (children and pop-ups)
     std::vector<std::unique_ptr<PushButton>> buttons_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <new>
+#include <string_view>
+#include <vector>
 
 #include "core/fatal.h"
 #include "core/fixed_text.h"
@@ -61,6 +63,7 @@ TextWindow::TextWindow(plat::Window& owner, const std::string& title, const std:
     SetStyle(style);
     SetIcon("ICON_1");
     SetSize(ViewerWidth, ViewerHeight);
+    DeleteWhenDestroyed();  // a closed viewer gives its memory back at once
     int n = ViewerCount;
     SetPosition(20 * n + 5, 20 * n + 45);
     ++ViewerCount;
@@ -148,32 +151,56 @@ TextWindow* OpenHelpViewer(plat::Window& owner, const PhotOpts& options, int com
 
 void ShowHelp(MainWindow& main, int command) { OpenHelpViewer(main, main.Options, command); }
 
+int ReminderRows(std::string_view line) {
+    const std::size_t rows = (line.size() + ReminderRowCharacters - 1) / ReminderRowCharacters;
+    return rows == 0 ? 1 : static_cast<int>(rows);
+}
+
 int ShowReminderAndAsk(plat::Window* owner, const std::string& path, const std::string& caption,
                        unsigned style) {
     constexpr std::size_t room = ReminderBufferSize - 1;
+    const std::string ending = std::string("\r\n") + ReminderQuitSentence;
     std::string buffer;
+    std::vector<std::string> lines;
     try {
         buffer.reserve(ReminderBufferSize);
+        lines.reserve(MaxReminderRows + 1);
     } catch (const std::bad_alloc&) {
         return ReminderNotShown;
     }
     DosReader file;
     if (file.Open(path) != DosOk) return ReminderNotShown;
 
-    auto append = [&](std::string_view text) {
-        buffer.append(text.substr(0, room - std::min(room, buffer.size())));
-    };
+    // The lines that fit on the screen and in the buffer with the quit sentence after
+    // them; what does not fit is cut off, and a line "..." says so.
     ByteSource source(file, MaxReminderBytes);
     LineReader reader(source, TextFileLines);
     std::string line;
-    while (buffer.size() < room && reader.Next(line)) {
-        append(line);
-        append("\r\n");
+    std::size_t bytes = 0;
+    int rows = 0;
+    bool cut = false;
+    while (reader.Next(line)) {
+        const int lineRows = ReminderRows(line);
+        if (rows + lineRows > MaxReminderRows || bytes + line.size() + 2 + ending.size() > room) {
+            cut = true;
+            break;
+        }
+        rows += lineRows;
+        bytes += line.size() + 2;
+        lines.push_back(line);
     }
     if (file.Error()) FatalRunTimeError(file.Error());
-    append("\r\n");
-    append("Select \"OK\" to Quit Exercise, \"Cancel\" to Continue.");
     file.Close();
+    const std::string cutMark = std::string(ReminderCutLine) + "\r\n";
+    while (cut && !lines.empty() &&
+           (rows + 1 > MaxReminderRows || bytes + cutMark.size() + ending.size() > room)) {
+        rows -= ReminderRows(lines.back());
+        bytes -= lines.back().size() + 2;
+        lines.pop_back();
+    }
+    for (const std::string& l : lines) buffer.append(l).append("\r\n");
+    if (cut) buffer.append(cutMark);
+    buffer.append(ending);
     return plat::MessageBox(owner, buffer, caption, style);
 }
 

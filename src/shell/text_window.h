@@ -2,6 +2,7 @@
 // Help texts in scrolling viewers, and the reminder shown on Quit.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/dos_file.h"
 #include "platform/window.h"
@@ -57,6 +58,16 @@ void ShowHelp(MainWindow& main, int command);
 
 inline constexpr int ReminderNotShown = -1;
 inline constexpr std::size_t ReminderBufferSize = 1024;
+// The quit box must fit a 1024 x 768 screen with its buttons: the reminder shows at
+// most this many rows, a line counting one row for every started 60 characters (the
+// box wraps long lines), and a cut-off reminder ends in a line "...". The sentence
+// that says what the buttons do always comes last.
+inline constexpr int MaxReminderRows = 30;
+inline constexpr std::size_t ReminderRowCharacters = 60;
+inline constexpr const char* ReminderCutLine = "...";
+inline constexpr const char* ReminderQuitSentence = "Select \"OK\" to Quit Exercise, \"Cancel\" to Continue.";
+// The rows a reminder line takes in the quit box.
+int ReminderRows(std::string_view line);
 // The whole reminder file and the quit sentence in one message box; the answer, or
 // ReminderNotShown when the file did not open or there was no memory.
 int ShowReminderAndAsk(plat::Window* owner, const std::string& path, const std::string& caption,

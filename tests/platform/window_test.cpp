@@ -193,6 +193,56 @@ TEST_F(WindowTest, AFrameWithoutSystemMenuIgnoresCloseRequests) {
     EXPECT_EQ(log, std::vector<std::string>{"viewer: destroy"});  // a pop-up is no child
 }
 
+// A pop-up that asks for it is deleted, object and images, at the next turn of the
+// loop after it was destroyed: closed by the user, or with its owner.
+TEST_F(WindowTest, APopupDeletedWhenDestroyedGoesAtTheNextTurnOfTheLoop) {
+    auto main = MakeFrame();
+    struct Viewer : LogWindow {
+        using LogWindow::LogWindow;
+        ~Viewer() override { ++*deleted; }
+        int* deleted = nullptr;
+    };
+    int deleted = 0;
+    auto open = [&](const char* name) {
+        auto* v = new Viewer(main.get(), name, &log);
+        v->deleted = &deleted;
+        v->SetKind(plat::WindowKind::Popup);
+        plat::WindowStyle style;
+        style.systemMenu = true;
+        v->SetStyle(style);
+        v->SetSize(550, 400);
+        v->DeleteWhenDestroyed();
+        v->Create();
+        return v;
+    };
+    pt::PumpPaints();
+    const std::size_t windows = pt::LiveWindowCount(), pixels = pt::LiveBackingPixels();
+    Viewer* a = open("a");
+    EXPECT_EQ(pt::LiveWindowCount(), windows + 1);
+    EXPECT_GT(pt::LiveBackingPixels(), pixels);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(a->PeerOf()->outer, &close);  // the close button
+    EXPECT_TRUE(a->IsDestroyed());
+    EXPECT_EQ(deleted, 0);  // still there while the handler that closed it runs
+    pt::PumpPaints();
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(pt::LiveWindowCount(), windows);
+    EXPECT_EQ(pt::LiveBackingPixels(), pixels);
+    EXPECT_TRUE(main->Children().empty());
+
+    open("b");
+    log.clear();
+    main->Destroy();
+    EXPECT_EQ(log, (std::vector<std::string>{"b: destroy", "main: destroy"}));
+    pt::PumpPaints();
+    EXPECT_EQ(deleted, 2);
+    open("c")->Destroy();
+    main.reset();  // deleted with its owner before the loop came round: once only
+    EXPECT_EQ(deleted, 3);
+    pt::PumpPaints();
+    EXPECT_EQ(deleted, 3);
+}
+
 TEST_F(WindowTest, ResizingGivesASizeNoticeAndPaintsOnlyWhatItUncovered) {
     auto main = MakeFrame();
     pt::PumpPaints();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -125,11 +126,40 @@ TEST_F(Viewers, SuccessiveViewersStepDownAndRight) {
         EXPECT_EQ(v[i]->Pixels().Width(), v[0]->Pixels().Width());
     }
     EXPECT_EQ(ViewerCount, n + 3);
-    v[2]->Destroy();
+    const plat::Point last = v[2]->Position();
+    v[2]->Destroy();  // its object goes at the next turn of the loop
     EXPECT_EQ(ViewerCount, n + 2);
-    EXPECT_EQ(Open(CmHelpOnHelp)->Position(), v[2]->Position());
+    EXPECT_EQ(Open(CmHelpOnHelp)->Position(), last);
     owner.Destroy();  // the viewers go with their owner
     EXPECT_EQ(ViewerCount, countBefore);
+}
+
+TEST_F(Viewers, AHundredViewersOpenedAndClosedKeepNoMemory) {
+    std::string bytes;
+    for (int i = 0; i < 200; ++i) bytes += "Help line number " + std::to_string(i) + "\r\n";
+    WriteAll("a.hlp", bytes);
+    SetField(options.OnHelpFile, "a.hlp");
+    auto openAndClose = [&] {
+        TextWindow* v = Open(CmHelpOnHelp);
+        pt::PumpPaints();
+        EXPECT_FALSE(v->Pixels().Texts().empty());
+        v->Destroy();  // what its close button does
+        pt::PumpPaints();
+    };
+    for (int i = 0; i < 5; ++i) openAndClose();  // fonts and caches settle first
+    const std::size_t windows = pt::LiveWindowCount();
+    const std::size_t pixels = pt::LiveBackingPixels();
+    const std::size_t heap = mallinfo2().uordblks;
+    for (int i = 0; i < 100; ++i) openAndClose();
+    EXPECT_EQ(pt::LiveWindowCount(), windows);
+    EXPECT_EQ(pt::LiveBackingPixels(), pixels);
+    EXPECT_EQ(ViewerCount, countBefore);
+    EXPECT_EQ(owner.Children().size(), 0u);
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer keeps freed blocks in quarantine
+    // One viewer kept would be 550 x 400 pixels, 880 000 bytes, of backing image alone.
+    const std::size_t after = mallinfo2().uordblks;
+    EXPECT_LT(after > heap ? after - heap : 0, 512u * 1024u) << heap << " -> " << after;
+#endif
 }
 
 TEST_F(Viewers, MeasuresAtTheFirstPaintAndSetsTheScroller) {
@@ -289,26 +319,52 @@ TEST_F(Reminder, EmptyFileGivesABlankLineAndTheSentence) {
     Ask(plat::IdOk, std::string("\r\n") + QuitSentence);
 }
 
-TEST_F(Reminder, LongFileIsCutAt1023Characters) {
-    std::string bytes, lines;
+TEST_F(Reminder, ALongFileIsCutAtALineWithAVisibleMarkAndKeepsTheSentence) {
+    std::string bytes, kept;
     for (int i = 0; i < 30; ++i) {
         std::string l = "reminder line " + std::to_string(i) + std::string(40, '.');
         bytes += l + "\r\n";
-        lines += l + "\r\n";
+        if (i < 16) kept += l + "\r\n";  // the 17th and the mark would pass 1023 characters
     }
     WriteAll("rem.pho", bytes);
-    Ask(plat::IdOk, lines.substr(0, 1023));
+    const std::string text = kept + "...\r\n\r\n" + QuitSentence;
+    ASSERT_LE(text.size(), 1023u);
+    Ask(plat::IdOk, text);
 }
 
-TEST_F(Reminder, NearlyFullBufferCutsTheSentence) {
+TEST_F(Reminder, AFullBufferStillEndsInTheSentence) {
     std::string line(250, 'r');
-    std::string bytes, text;
-    for (int i = 0; i < 4; ++i) {
-        bytes += line + "\r\n";
-        text += line + "\r\n";
+    std::string bytes;
+    for (int i = 0; i < 4; ++i) bytes += line + "\r\n";
+    WriteAll("rem.pho", bytes);  // 1008 characters: the fourth line makes way for the sentence
+    Ask(plat::IdOk, line + "\r\n" + line + "\r\n" + line + "\r\n...\r\n\r\n" + QuitSentence);
+}
+
+TEST_F(Reminder, ATallReminderKeepsToThirtyRowsSoTheBoxFitsTheScreen) {
+    std::string sixty, first29, thirty;
+    for (int i = 0; i < 60; ++i) {
+        std::string l = "line " + std::to_string(i);
+        sixty += l + "\r\n";
+        if (i < 29) first29 += l + "\r\n";
+        if (i < 30) thirty += l + "\r\n";
     }
-    WriteAll("rem.pho", bytes);  // 1008 characters, then the sentence cut
-    Ask(plat::IdOk, (text + "\r\n" + QuitSentence).substr(0, 1023));
+    WriteAll("rem.pho", sixty);
+    Ask(plat::IdOk, first29 + "...\r\n\r\n" + QuitSentence);
+    WriteAll("rem.pho", thirty);  // thirty rows fit whole, without the mark
+    Ask(plat::IdOk, thirty + "\r\n" + QuitSentence);
+    // a long line counts a row for every started 60 characters
+    EXPECT_EQ(ReminderRows(""), 1);
+    EXPECT_EQ(ReminderRows(std::string(60, 'x')), 1);
+    EXPECT_EQ(ReminderRows(std::string(61, 'x')), 2);
+    EXPECT_EQ(ReminderRows(std::string(255, 'x')), 5);
+    std::string wide, keptWide;
+    for (int i = 0; i < 20; ++i) {
+        std::string l(61, static_cast<char>('a' + i));
+        wide += l + "\r\n";
+        if (i < 14) keptWide += l + "\r\n";  // two rows each: 28 rows and the mark
+    }
+    WriteAll("rem.pho", wide);
+    Ask(plat::IdOk, keptWide + "...\r\n\r\n" + QuitSentence);
 }
 
 TEST_F(Reminder, LongLineIsCutAndAHugeFileReadOnlyAsFarAsNeeded) {
