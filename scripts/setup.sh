@@ -13,6 +13,7 @@ packages=(
 [ "${1:-}" = --program ] || packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb x11-utils xdotool imagemagick  # the smoke test's virtual display and screen tools
+    python3                          # the notebook test reads the CSV with its csv module
     clang libclang-rt-14-dev         # the fuzz targets
     dpkg-dev file lintian desktop-file-utils appstream  # the package test: .deb, its checks
 )

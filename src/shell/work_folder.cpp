@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <system_error>
@@ -26,26 +27,35 @@ bool IsFolder(const fs::path& p) {
 
 std::string Describe(const fs::path& p, const std::error_code& ec) { return p.string() + ": " + ec.message(); }
 
-// Writes `from` to a temporary file beside `to`, flushed to disk, then links it in
-// under the final name, which fails rather than replaces when `to` appeared meanwhile.
+// Writes `from` to a fresh temporary file beside `to`, flushed to disk, then links it
+// in under the final name, which fails rather than replaces when `to` appeared meanwhile.
 std::string CopyOneFile(const fs::path& from, const fs::path& to) {
+    std::string pattern = (to.parent_path() / ("." + to.filename().string() + ".XXXXXX")).string();
+    const int out = ::mkstemp(pattern.data());
+    if (out < 0) return to.string() + ": " + std::strerror(errno);
+    const fs::path temp = pattern;
     std::error_code ec;
-    const fs::path temp = to.parent_path() / ("." + to.filename().string() + ".part");
-    fs::remove(temp, ec);
-    if (!fs::copy_file(from, temp, fs::copy_options::overwrite_existing, ec)) return Describe(to, ec);
-    const int fd = ::open(temp.c_str(), O_RDONLY);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    const int syncError = errno;
-    if (fd >= 0) ::close(fd);
-    if (!synced) {
-        fs::remove(temp, ec);
-        return to.string() + ": " + std::strerror(syncError);
+    std::string error;
+    const int in = ::open(from.c_str(), O_RDONLY);
+    if (in < 0) error = from.string() + ": " + std::strerror(errno);
+    char buf[65536];
+    while (error.empty()) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0 || ::write(out, buf, static_cast<size_t>(n)) != n) error = to.string() + ": " + std::strerror(errno);
     }
-    std::error_code linkError;
-    fs::create_hard_link(temp, to, linkError);
+    if (in >= 0) ::close(in);
+    if (error.empty() && ::fsync(out) != 0) error = to.string() + ": " + std::strerror(errno);
+    if (::close(out) != 0 && error.empty()) error = to.string() + ": " + std::strerror(errno);
+    if (error.empty()) {
+        fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::others_read, ec);
+        std::error_code linkError;
+        fs::create_hard_link(temp, to, linkError);
+        if (linkError && linkError != std::errc::file_exists) error = Describe(to, linkError);
+    }
     fs::remove(temp, ec);
-    if (linkError && linkError != std::errc::file_exists) return Describe(to, linkError);
-    return "";
+    return error;
 }
 
 }  // namespace

@@ -69,8 +69,9 @@ TEST_F(WorkFolder, FillCopiesWhatIsMissingAndNeverReplacesAUsersFile) {
     EXPECT_EQ(ReadAll(to / "N752.DAT"), "my own edited field\n");
     EXPECT_EQ(ReadAll(to / StarFieldListName), ReadAll(installed / StarFieldListName));
     EXPECT_EQ(ReadAll(to / "sub" / "note.txt"), "nested\n");
+    EXPECT_NE(fs::status(to / StarFieldListName).permissions() & fs::perms::others_read, fs::perms::none);
     for (const auto& entry : fs::recursive_directory_iterator(to))
-        EXPECT_EQ(entry.path().filename().string().find(".part"), std::string::npos) << entry.path();
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "a temporary file was left: " << entry.path();
 
     // A second fill changes nothing; a fresh folder is made with its parents.
     WriteAll(to / StarFieldListName, "edited list\n");

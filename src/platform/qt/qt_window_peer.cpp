@@ -187,9 +187,9 @@ void Window::Peer::Build(Window& w) {
 
     const int k = Zoom();
     const Size outerSize = w.clientSized_ ? OuterFromClient(w, w.width_, w.height_) : Size{w.width_ * k, w.height_ * k};
-    // A child sits at its zoomed place in the parent; a top-level window where it was put.
-    if (kind == WindowKind::Child) outer->move(w.x_ * k, w.y_ * k);
-    else outer->move(w.x_, w.y_);
+    // Places grow with the zoom too, in the parent or on the screen, so that the
+    // windows lie as they would at factor 1.
+    outer->move(w.x_ * k, w.y_ * k);
     Resize(w, outerSize.cx, outerSize.cy);
     for (auto& b : w.buttons_)
         if (!b->PeerOf()) MakeButtonPeer(w, *b);

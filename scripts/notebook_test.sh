@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# The observing notebook in real windows: the real program on a private virtual
+# display, driven with xdotool as a student would drive it.
+#   1. Magnitudes and star ids shown: sky V, star V, star B; the readings log;
+#      Save As CSV; the file read with Python's csv module.
+#   2. Magnitudes and ids hidden: two readings, then the program is killed (SIGKILL);
+#      the next start offers the two readings back; a third reading; Save As CSV.
+# Usage: scripts/notebook_test.sh <path-to-photometry> <data-folder>
+set -u
+
+program=${1:?usage: notebook_test.sh <path-to-photometry> <data-folder>}
+data=${2:?usage: notebook_test.sh <path-to-photometry> <data-folder>}
+here=$(cd "$(dirname "$0")" && pwd)
+
+fail() { echo "notebook test FAILED: $*" >&2; exit 1; }
+
+for tool in Xvfb xdotool xwininfo python3; do
+    command -v "$tool" >/dev/null 2>&1 || fail "$tool is missing (scripts/setup.sh installs it)"
+done
+program=$(cd "$(dirname "$program")" && pwd)/$(basename "$program")
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/xdg"
+chmod 700 "$work/xdg"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb gave no display number"
+export DISPLAY=":$(head -n1 "$work/display")"
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR="$work/xdg"
+# A private home: the zoom the user chose must not move the windows the clicks aim at.
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+
+# Waits until a window with exactly this title exists.
+wait_window() {
+    for _ in $(seq 100); do
+        xwininfo -root -tree 2>/dev/null | grep -qF "\"$1\"" && return 0
+        [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null && fail "the program ended early: $(cat "$work/program.log")"
+        sleep 0.1
+    done
+    fail "no window titled \"$1\" appeared"
+}
+
+# The main window sits at the top left of the bare display (no window manager); these
+# are screen pixels of its menu bar and panels.
+click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-0.3}"; }
+menu_log_in() { click 33 9 1; }
+menu_start() { click 86 9 1.5; }
+menu_readings() { click 148 8 1; }
+dome() { click 31 66 3; }          # the slit opens in about two seconds
+tracking() { click 43 91; }
+monitor() { click 54 329; }
+set_coordinates() { click 79 400 1; }
+filter() { click 507 66; }
+seconds() { click 521 91; }
+take_reading() { click 536 191 2; }  # three integrations of 0.1 s
+log_save_csv() { click 92 148 1; }   # the log's own menu, in its window below the main one
+
+start_program() {
+    (cd "$1" && exec "$program") >"$work/program.log" 2>&1 &
+    app_pid=$!
+    wait_window "ZELT Exercise - Photoelectric Photometry"
+    sleep 0.5
+}
+
+kill_program() {
+    kill -KILL "$app_pid" 2>/dev/null
+    wait "$app_pid" 2>/dev/null
+    app_pid=
+}
+
+log_in_and_start() {
+    menu_log_in
+    wait_window "Student Accounting"
+    xdotool type --delay 20 "Ann Student"
+    xdotool key Return
+    wait_window "Login Complete"
+    xdotool key Return
+    sleep 0.5
+    menu_start
+}
+
+slew() {  # hours minutes seconds degrees arcminutes arcseconds
+    set_coordinates
+    wait_window "Set Telescope Coordinates"
+    local first=1
+    for part in "$@"; do
+        [ $first -eq 1 ] || xdotool key Tab
+        first=0
+        xdotool type --delay 20 "$part"
+    done
+    xdotool key Return
+    wait_window "Input Finished"
+    xdotool key Return
+    sleep 6  # the slew: two seconds and more
+}
+
+# Dome open, tracking, on blank sky beside HIP 42853 in the photometer view, 0.1 s.
+ready_on_sky() {
+    dome
+    tracking
+    slew 8 43 56.14 19 0 3.05
+    monitor
+    seconds
+    seconds
+}
+onto_the_star() { slew 8 43 56.14 19 2 3.05; }
+
+save_csv() {
+    menu_readings
+    wait_window "Readings"
+    log_save_csv
+    wait_window "Save As CSV"
+    xdotool key Return  # the name offered
+    sleep 1
+    xdotool key Return  # "... saved in ..."
+    sleep 0.5
+}
+
+# Sets the instructor's two display switches in the options file the first start wrote.
+set_switches() {
+    python3 - "$1/PHOTOPTS.INI" "$2" "$3" <<'EOF' || fail "could not set the display switches"
+import sys
+path, magnitudes, ids = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+record = bytearray(open(path, "rb").read())
+assert len(record) == 292, len(record)
+record[288], record[289] = magnitudes, ids
+open(path, "wb").write(record)
+EOF
+}
+
+prepare() {
+    local dir="$work/$1"
+    mkdir -p "$dir"
+    cp -r "$data"/. "$dir"/
+    start_program "$dir"  # writes fresh options
+    kill_program
+    set_switches "$dir" "$2" "$3"
+}
+
+# ---- 1. magnitudes and ids shown ------------------------------------------------
+prepare shown 1 1
+start_program "$work/shown"
+log_in_and_start
+ready_on_sky
+take_reading
+onto_the_star
+take_reading
+filter
+filter
+take_reading
+save_csv
+python3 "$here/notebook_csv_check.py" "$work/shown" 3 --magnitudes --ids || fail "the CSV of the first run"
+kill_program
+
+# ---- 2. hidden, and a crash after two readings -------------------------------------
+prepare hidden 0 0
+start_program "$work/hidden"
+log_in_and_start
+ready_on_sky
+take_reading
+onto_the_star
+take_reading
+kill_program
+start_program "$work/hidden"
+log_in_and_start
+wait_window "Readings Found"
+xdotool key Return  # Yes: reopen them
+sleep 0.5
+ready_on_sky
+onto_the_star
+filter
+filter
+take_reading
+save_csv
+python3 "$here/notebook_csv_check.py" "$work/hidden" 3 || fail "the CSV after the crash"
+kill_program
+
+echo "notebook test passed on $DISPLAY"
+exit 0
