@@ -103,10 +103,13 @@ BENCHMARK(BM_DiagramRedraw1000)->Unit(benchmark::kMillisecond);
 void BM_EncodePng600x480(benchmark::State& state) {
     DiagramBench bench(1000);
     const plat::Image& px = bench.Window().Pixels();
+    std::size_t bytes = 0;
     for (auto _ : state) {
         auto png = EncodePng(px.Width(), px.Height(), px.Data(), static_cast<std::size_t>(px.Width()));
+        bytes = png.size();
         benchmark::DoNotOptimize(png.data());
     }
+    state.counters["png_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_EncodePng600x480)->Unit(benchmark::kMillisecond);
 

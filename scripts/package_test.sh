@@ -51,6 +51,10 @@ step "apt-get install $(basename "$deb")"
 apt-get install "${apt_opts[@]}" "$deb" >"$unpacked/apt.log" 2>&1 || fail "apt-get install: $(tail -5 "$unpacked/apt.log")"
 [ -x /usr/bin/photometry ] || fail "no /usr/bin/photometry after the install"
 [ -f "/usr/share/applications/$app_id.desktop" ] || fail "no desktop entry installed"
+for size in 16 32 48 256; do
+    [ -f "/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png" ] || fail "no ${size} px icon installed"
+done
+[ -f "/usr/share/man/man1/photometry.1.gz" ] || fail "no man page installed"
 /usr/bin/photometry --version | grep -qx "photometry $(dpkg-deb -f "$deb" Version)" || fail "--version"
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM /usr/bin/photometry 2>&1) && fail "started without a display"
 [ "$(echo "$out" | wc -l)" -eq 1 ] || fail "no one-line message without a display: $out"
@@ -72,8 +76,11 @@ trap cleanup EXIT
 for _ in $(seq 100); do [ -s "$unpacked/display" ] && break; sleep 0.1; done
 [ -s "$unpacked/display" ] || fail "Xvfb gave no display number"
 display=":$(head -n1 "$unpacked/display")"
+# Started as the desktop's launcher starts it: the Exec line of the installed entry.
+launch=$(sed -n 's/^Exec=//p' "/usr/share/applications/$app_id.desktop")
+[ "$launch" = photometry ] || fail "the desktop entry starts \"$launch\""
 (cd "$unpacked/cwd" && exec env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$display" \
-    XDG_RUNTIME_DIR="$unpacked/xdg" photometry) >"$unpacked/program.log" 2>&1 &
+    XDG_RUNTIME_DIR="$unpacked/xdg" $launch) >"$unpacked/program.log" 2>&1 &
 app_pid=$!
 window=
 for _ in $(seq 150); do

@@ -263,7 +263,10 @@ WholeFileResult DiagramWindow::SavePictureAs(const std::string& name) const {
     plat::Image picture(w, h, plat::White);
     plat::Surface dc(picture);
     Draw(dc, w, h);
-    const std::vector<uint8_t> png = EncodePng(w, h, picture.Data(), static_cast<std::size_t>(w));
+    // The picture without the strip the buttons stand on.
+    const int top = std::min(DiagramButtonRow, h - 1);
+    const std::vector<uint8_t> png =
+        EncodePng(w, h - top, picture.Data() + static_cast<std::size_t>(top) * w, static_cast<std::size_t>(w));
     return WriteWholeFile(name, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
 }
 

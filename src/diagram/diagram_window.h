@@ -51,7 +51,7 @@ public:
     PlotFrame Frame(int width, int height) const;
     // Everything the window shows, drawn on a surface of that size.
     void Draw(plat::Surface& surface, int width, int height) const;
-    // The picture as a PNG file, written whole or not at all.
+    // The picture (below the buttons) as a PNG file, written whole or not at all.
     WholeFileResult SavePictureAs(const std::string& name) const;
     void SavePicture();  // asks for the name, saves, says what went wrong
 

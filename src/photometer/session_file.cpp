@@ -54,11 +54,26 @@ std::string EscapeText(std::string_view text) {
     return out;
 }
 
+locale_t CLocale() {
+    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return c;
+}
+
 template <class T>
 std::string NumberText(T value) {
-    char text[64];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return ec == std::errc() ? std::string(text, end) : std::string("0");
+    char text[80];
+    if constexpr (std::is_integral_v<T>) {
+        auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+        return ec == std::errc() ? std::string(text, end) : std::string("0");
+    } else {
+        // Enough digits to read back the same real, in the "C" notation whatever the
+        // locale the windowing layer set.
+        locale_t previous = uselocale(CLocale());
+        std::snprintf(text, sizeof text, "%.*Lg", std::numeric_limits<T>::max_digits10,
+                      static_cast<long double>(value));
+        uselocale(previous);
+        return text;
+    }
 }
 
 class LineWriter {
@@ -82,11 +97,6 @@ private:
 };
 
 // ---- reading --------------------------------------------------------------------
-
-locale_t CLocale() {
-    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return c;
-}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';

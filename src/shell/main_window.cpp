@@ -174,6 +174,7 @@ void MainWindow::ShowDiagram() {
     Diagram = new DiagramWindow(*this, *Session, Options);
     Diagram->Closed = [this] { Diagram = nullptr; };
     Diagram->Create();
+    Diagram->BringToFront();  // the arrow keys move the sequence at once
 }
 
 // The panels never see each other: what one needs of another goes through here,

@@ -225,11 +225,12 @@ TEST_F(DiagramWindows, SavePictureWritesWhatTheWindowShows) {
     w.Button(IdSavePicture)->Click();
     QImage saved("cluster.png", "PNG");
     ASSERT_FALSE(saved.isNull());
+    // All of the window but the strip under the buttons.
     ASSERT_EQ(saved.width(), w.ClientWidth());
-    ASSERT_EQ(saved.height(), w.ClientHeight());
+    ASSERT_EQ(saved.height(), w.ClientHeight() - DiagramButtonRow);
     int differ = 0;
     for (int y = 0; y < saved.height(); ++y)
-        for (int x = 0; x < saved.width(); ++x) differ += saved.pixel(x, y) != w.Pixels().Pixel(x, y);
+        for (int x = 0; x < saved.width(); ++x) differ += saved.pixel(x, y) != w.Pixels().Pixel(x, y + DiagramButtonRow);
     EXPECT_EQ(differ, 0);
 
     // A name that is taken is replaced only on Yes.

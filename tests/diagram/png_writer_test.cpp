@@ -38,5 +38,22 @@ TEST(PngWriter, AnotherDecoderReadsThePixelsBack) {
     }
 }
 
+// A plot's picture: long runs of white (matches of 258 and less, one byte or one pixel
+// back) broken by a few coloured pixels, packed small and read back exactly.
+TEST(PngWriter, RunsOfWhitePackSmallAndReadBack) {
+    const int w = 700, h = 90;
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, 0xFFFFFFFFu);
+    for (int i = 0; i < 300; ++i) pixels[static_cast<size_t>(i) * 211 % pixels.size()] = 0xFFC80000u | static_cast<uint32_t>(i);
+    for (int x = 0; x < w; ++x) pixels[static_cast<size_t>(40) * w + x] = x % 2 ? 0xFF000000u : 0xFF909090u;
+    std::vector<uint8_t> png = EncodePng(w, h, pixels.data(), w);
+    EXPECT_LT(png.size(), pixels.size() / 10);
+    QImage image;
+    ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()), "PNG"));
+    int differ = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) differ += image.pixel(x, y) != pixels[static_cast<size_t>(y) * w + x];
+    EXPECT_EQ(differ, 0);
+}
+
 }  // namespace
 }  // namespace zelt

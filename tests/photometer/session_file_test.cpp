@@ -2,13 +2,16 @@
 // and the writer leaves whole lines on the disk.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,6 +193,33 @@ TEST_F(SessionFileOnDisk, AppendedReadingsAreOnTheDiskAtOnce) {
     ASSERT_EQ(writer.MarkCleanEnd(), 0);
     EXPECT_FALSE(writer.IsOpen());
     EXPECT_TRUE(LoadSessionFile(path).Contents.CleanEnd);
+}
+
+TEST_F(SessionFileOnDisk, AnAppendThatDoesNotFitIsTakenBack) {
+    std::string path = Path(SessionFileName);
+    SessionFileWriter writer;
+    ASSERT_EQ(writer.Begin(path, {"Ann", "", "", ""}, "3", {samples::SkyV()}), 0);
+    const auto size = fs::file_size(path);
+    // A file size limit just past the end stands in for a full disk.
+    struct rlimit previous {};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = size + 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    Reading second = samples::StarB();
+    second.Number = 2;
+    int error = writer.Append(second);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(error, EFBIG);
+    EXPECT_EQ(fs::file_size(path), size);  // no cut-off line is left behind
+    second.Number = 3;
+    ASSERT_EQ(writer.Append(second), 0);
+    SessionFileContents got = LoadSessionFile(path).Contents;
+    EXPECT_FALSE(got.Damaged) << got.Problem;
+    ASSERT_EQ(got.Readings.size(), 2u);
+    EXPECT_EQ(got.Readings[1].Number, 3);
 }
 
 TEST_F(SessionFileOnDisk, MissingUnreadableAndSetAside) {

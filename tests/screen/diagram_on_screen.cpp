@@ -42,6 +42,17 @@ void Settle(int ms) {
     while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// Runs the event loop until done() holds, at most ten seconds (a loaded machine is slow).
+bool WaitFor(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 10000) return false;
+        Settle(50);
+    }
+    return true;
+}
+
 Reading StarReading(const std::string& id, Filter f, Real magnitude, Real ra) {
     Reading r;
     r.Filter = f;
@@ -101,15 +112,21 @@ int main(int argc, char** argv) {
             session.Add(StarReading(s.id, FilterB, s.b, ra));
             session.Add(StarReading(s.id, FilterV, s.v2, ra));
         }
-        Settle(800);
-
         std::vector<DiagramPoint> expected;
         for (std::size_t i = 0; i < 3; ++i) {
             const Real v = (stars[i].v1 + stars[i].v2) / 2.0L;
             expected.push_back({stars[i].b - v, v, i});
         }
         const PlotFrame f = MakePlotFrame(expected, DiagramView::MagnitudeColour, w->ClientWidth(), w->ClientHeight());
-        QImage shown = Screen(*w);
+        // Shown once the readings are on the display: the title says so.
+        QImage shown;
+        WaitFor([&] {
+            if (w->Pixels().TextAt(f.Left, DiagramTitleY) != "NGC 2632: V against B-V, 3 stars") return false;
+            shown = Screen(*w);
+            for (const auto& p : expected)
+                if (shown.pixel(f.PixelX(p.X), f.PixelY(p.Y)) != DiagramPointColour) return false;
+            return true;
+        });
         Check(shown.width() == w->ClientWidth() && shown.height() == w->ClientHeight(), "the client area's size");
         for (const auto& p : expected) {
             const int x = f.PixelX(p.X), y = f.PixelY(p.Y);
@@ -126,18 +143,19 @@ int main(int argc, char** argv) {
         Check(RedNear(shown, x, f.PixelY(3.0L + 6.0L)), "the sequence at (m-M)0 6.00");
         QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
         QCoreApplication::sendEvent(w->PeerOf()->client, &key);
-        Settle(500);
-        shown = Screen(*w);
+        WaitFor([&] {
+            shown = Screen(*w);
+            return RedNear(shown, x, f.PixelY(3.0L + 7.0L));
+        });
         Check(!RedNear(shown, x, f.PixelY(3.0L + 6.0L)), "the sequence gone from (m-M)0 6.00");
         Check(RedNear(shown, x, f.PixelY(3.0L + 7.0L)), "the sequence at (m-M)0 7.00");
 
-        // What Save Picture writes is what the display shows (below the buttons, which
-        // are controls over the picture, not part of it).
+        // What Save Picture writes is what the display shows below the buttons.
         Check(w->SavePictureAs("shown.png").Ok(), "saving the picture");
         QImage saved("shown.png", "PNG");
-        int differ = saved.size() == shown.size() ? 0 : -1;
-        for (int y = DiagramButtonRow; differ >= 0 && y < saved.height(); ++y)
-            for (int xx = 0; xx < saved.width(); ++xx) differ += saved.pixel(xx, y) != shown.pixel(xx, y);
+        int differ = saved.width() == shown.width() && saved.height() == shown.height() - DiagramButtonRow ? 0 : -1;
+        for (int y = 0; differ >= 0 && y < saved.height(); ++y)
+            for (int xx = 0; xx < saved.width(); ++xx) differ += saved.pixel(xx, y) != shown.pixel(xx, y + DiagramButtonRow);
         Check(differ == 0, "the saved picture differs from the screen in " + std::to_string(differ) + " pixels");
         owner.Destroy();
         Settle(50);

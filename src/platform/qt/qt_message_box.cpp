@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <algorithm>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -49,6 +51,15 @@ int ShowMessageBox(Window* owner, const std::string& text, const std::string& ca
     // At a zoom the text grows with the font, the icon pixel for pixel.
     if (const int k = Zoom(); k > 1) {
         box.setFont(Zoomed(box.font(), k));
+        // The box would wrap the larger text at its usual width: keep the lines as they
+        // are at factor 1 as long as the screen is wide enough.
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            const QFontMetrics metrics(box.font());
+            int widest = 0;
+            for (const QString& line : BoxText(text).split(QChar('\n'))) widest = std::max(widest, metrics.horizontalAdvance(line));
+            const Size screen = AvailableScreenSize();
+            label->setMinimumWidth(screen.cx > 0 ? std::min(widest + k, screen.cx * 3 / 4) : widest + k);
+        }
         if (!box.iconPixmap().isNull()) box.setIconPixmap(QPixmap::fromImage(ScaleUp(box.iconPixmap().toImage(), k)));
     }
     struct Choice {
@@ -63,6 +74,7 @@ int ShowMessageBox(Window* owner, const std::string& text, const std::string& ca
         default: choices = {{QMessageBox::Ok, IdOk}}; break;
     }
     for (const auto& c : choices) box.addButton(c.button);
+    for (QAbstractButton* b : box.buttons()) b->setIconSize(b->iconSize() * Zoom());
     box.setDefaultButton(choices.front().button);  // the first button is the default
     int escape = IdCancel;
     NoEscape filter;
