@@ -1,5 +1,6 @@
 // Program entry: the command line and the working folder first (no display needed),
 // then the platform, the icon, the application "Menu" and its main window.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -54,13 +55,16 @@ bool EnterWorkFolder(const zelt::CommandLine& options) {
     return true;
 }
 
-// The zoom the user chose last time, else the largest that keeps the main window
-// (with its menu bar and frame, about 50 pixels) within about half the screen; each
-// later choice is remembered.
+// The zoom the user chose last time (if the screen holds it), else the largest that
+// keeps the main window within about half the screen; each later choice is remembered.
 void StartZoom() {
     const std::filesystem::path file = zelt::ZoomSettingPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    const plat::Size screen = plat::AvailableScreenSize();
+    const plat::Size window{zelt::MainClientWidth, zelt::MainClientHeight + 20};  // with the menu bar
     int factor = zelt::LoadZoomSetting(file);
-    if (factor == 0) factor = plat::DefaultZoom(plat::AvailableScreenSize().cy, zelt::MainClientHeight + 50);
+    if (factor == 0) factor = plat::DefaultZoom(screen.cy, window.cy);
+    // A factor kept from a larger screen is used only as far as this one holds it.
+    if (screen.cx > 0 && screen.cy > 0) factor = std::min(factor, plat::FittingZoom(screen, window));
     plat::SetZoom(factor);
     plat::SetZoomObserver([file](int chosen) {
         if (!zelt::SaveZoomSetting(file, chosen))
