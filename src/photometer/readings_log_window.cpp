@@ -41,7 +41,9 @@ ReadingsLogWindow::ReadingsLogWindow(plat::Window& owner, ObservingSession& sess
     SetStyle(style);
     SetIcon("ICON_2");
     SetMenu(LogMenu());
-    SetSize(ReadingsLogWidth, ReadingsLogHeight);
+    // Lines, margins and the vertical scroll bar, before the font can be measured.
+    int lineWidth = static_cast<int>(LogHeading(columns_).size()) * 8 + 2 * Margin + 24;
+    SetSize(std::min(lineWidth, ReadingsLogMaxWidth), ReadingsLogHeight);
     SetPosition(40, 140);
     SetClassName("ReadingsLog");
     ObservingSessionHooks hooks;
