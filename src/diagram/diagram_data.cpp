@@ -8,8 +8,8 @@ bool IsDiagramReading(const Reading& reading) {
 }
 
 bool DiagramData::Add(const Reading& reading) {
-    if (!reading.FieldTitle.empty()) fieldTitle_ = reading.FieldTitle;
     if (!IsDiagramReading(reading)) return false;
+    fieldTitle_ = reading.FieldTitle;
     const ReadingStar& found = *reading.Star;
     // A star is known by its identity and catalogue position: two fields may share an id.
     DiagramStar* star = nullptr;
@@ -19,7 +19,7 @@ bool DiagramData::Add(const Reading& reading) {
             break;
         }
     if (star == nullptr) {
-        stars_.push_back(DiagramStar{found, {}, {}});
+        stars_.push_back(DiagramStar{found, reading.FieldTitle, {}, {}});
         star = &stars_.back();
     }
     star->Sum[reading.Filter] += reading.Magnitude;
@@ -37,7 +37,7 @@ std::vector<DiagramPoint> DiagramData::Points(DiagramView view) const {
     std::vector<DiagramPoint> points;
     for (std::size_t i = 0; i < stars_.size(); ++i) {
         const DiagramStar& s = stars_[i];
-        if (!s.Has(FilterB) || !s.Has(FilterV)) continue;
+        if (s.Field != fieldTitle_ || !s.Has(FilterB) || !s.Has(FilterV)) continue;
         const Real bv = s.Mean(FilterB) - s.Mean(FilterV);
         if (view == DiagramView::MagnitudeColour) {
             points.push_back({bv, s.Mean(FilterV), i});

@@ -19,6 +19,7 @@ enum class DiagramView {
 // One star the readings found, with the magnitudes measured of it.
 struct DiagramStar {
     ReadingStar Star;
+    std::string Field;            // the title of the field it was read in
     std::array<Real, 3> Sum{};    // of the valid magnitudes, by filter U, B, V
     std::array<int, 3> Count{};   // how many were summed
 
@@ -40,10 +41,12 @@ public:
     void Rebuild(const std::vector<Reading>& readings);
 
     const std::vector<DiagramStar>& Stars() const { return stars_; }
-    // The field of the last reading taken in (its title), "" before any.
+    // The field of the last star reading taken in (its title), "" before any: the
+    // diagram is of that field, one cluster at a time.
     const std::string& FieldTitle() const { return fieldTitle_; }
 
-    // The stars with valid means in every filter the view needs, in the order first seen.
+    // The stars of that field with valid means in every filter the view needs, in
+    // the order first seen.
     std::vector<DiagramPoint> Points(DiagramView view) const;
 
 private:

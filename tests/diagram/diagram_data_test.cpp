@@ -33,7 +33,27 @@ TEST(DiagramData, ReadingsThatDoNotCountAreLeftOut) {
     noMagnitude.MagnitudeValid = false;
     for (const Reading& r : {sky, noStar, stopped, noMagnitude}) EXPECT_FALSE(d.Add(r));
     EXPECT_TRUE(d.Stars().empty());
-    EXPECT_EQ(d.FieldTitle(), "NGC 2632");
+    EXPECT_EQ(d.FieldTitle(), "");
+}
+
+TEST(DiagramData, TheDiagramIsOfTheFieldLastRead) {
+    DiagramData d;
+    d.Add(StarReading("A", FilterB, 8.5L));
+    d.Add(StarReading("A", FilterV, 8.0L));
+    Reading other = StarReading("P", FilterV, 5.0L, 3.3L, 49.0L);
+    other.FieldTitle = "Melotte 20";
+    d.Add(other);
+    other.Filter = FilterB;
+    other.Magnitude = 4.9L;
+    d.Add(other);
+    EXPECT_EQ(d.FieldTitle(), "Melotte 20");
+    auto points = d.Points(DiagramView::MagnitudeColour);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(d.Stars()[points[0].Star].Star.Id, "P");
+    d.Add(StarReading("A", FilterV, 8.0L));  // back in Praesepe
+    points = d.Points(DiagramView::MagnitudeColour);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(d.Stars()[points[0].Star].Star.Id, "A");
 }
 
 TEST(DiagramData, AStarIsKnownByIdAndPosition) {

@@ -1,6 +1,7 @@
 // The browser backend's application and event loop, and what it answers for the
 // shared code: text from the glyph table, ellipses, queued paints.
 #include <algorithm>
+#include <sys/stat.h>
 #include <vector>
 
 #include "backend_peers.h"
@@ -74,6 +75,9 @@ void Pump() {
 }  // namespace web
 
 Application::Application(int&, char**) {
+    // The page's file system starts with a mask that takes every permission away from
+    // new files (a saved file could not be opened again); the usual mask instead.
+    ::umask(022);
     // A fatal run-time error is shown in a box before the program ends.
     zelt::SetFatalReporter([](int, const std::string& text) {
         if (!detail::InSession()) MessageBox(nullptr, text, "Error", MbOk | MbIconStop);

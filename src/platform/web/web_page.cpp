@@ -83,3 +83,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* zelt_screen_texts() {
     texts = plat::web::TextsJson();
     return texts.c_str();
 }
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* zelt_dialog_controls() {
+    static std::string controls;
+    controls = plat::web::DialogJson();
+    return controls.c_str();
+}

@@ -1031,6 +1031,35 @@ void HandleEvent(const Event& e) {
 
 const Image& Picture() { return screen; }
 
+namespace {
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') { out += '\\'; out += static_cast<char>(c); }
+        else if (c < 32 || c > 126) { char hex[8]; std::snprintf(hex, sizeof hex, "\\u%04x", c); out += hex; }
+        else out += static_cast<char>(c);
+    }
+    return out + "\"";
+}
+}  // namespace
+
+std::string DialogJson() {
+    if (modals.empty() || !modals.back()->PeerOf()) return "null";
+    const Dialog& d = *modals.back();
+    std::string out = "{\"name\":" + Quoted(d.Template().name) + ",\"caption\":" + Quoted(d.Template().caption) + ",\"controls\":[";
+    bool first = true;
+    for (const auto& c : d.Template().controls) {
+        const Rect r = ControlBox(d, c);
+        if (!first) out += ",";
+        first = false;
+        const std::string text = c.id == -1 || c.kind == ControlKind::Icon ? c.text : d.ControlText(c.id);
+        out += "{\"id\":" + std::to_string(c.id) + ",\"x\":" + std::to_string(r.left) + ",\"y\":" + std::to_string(r.top) +
+               ",\"w\":" + std::to_string(r.Width()) + ",\"h\":" + std::to_string(r.Height()) + ",\"text\":" + Quoted(text) +
+               ",\"checked\":" + (c.id != -1 && d.IsChecked(c.id) ? "1" : "0") + "}";
+    }
+    return out + "]}";
+}
+
 std::string TextsJson() {
     std::string out = "[";
     std::function<void(const Window&)> add = [&](const Window& w) {

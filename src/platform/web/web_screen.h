@@ -56,6 +56,10 @@ void Pump();
 const Image& Picture();
 // Every text the shown windows drew, with its screen position, as JSON
 // ([{"x":..,"y":..,"text":".."}, ...]): what a test of the page reads.
-std::string TextsJson();  // the last drawn screen (tests of the page read the canvas instead)
+std::string TextsJson();
+// The topmost modal dialog's controls with their screen boxes, as JSON
+// ({"name":"..","controls":[{"id":..,"x":..,"y":..,"w":..,"h":..,"text":"..","checked":0}]}),
+// or null when no dialog is shown.
+std::string DialogJson();  // the last drawn screen (tests of the page read the canvas instead)
 
 }  // namespace plat::web
