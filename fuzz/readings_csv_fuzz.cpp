@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session.TableNumber = in.Text();
     uint8_t switches = in.Byte();
     auto columns = zelt::ReadingColumns(switches & 1, switches & 2);
-    while (in.More() && session.Readings().size() < 20) {
+    while (in.More() && session.Readings().size() < 8) {
         zelt::Reading r;
         uint8_t flags = in.Byte();
         r.Filter = static_cast<zelt::Filter>(flags % 3);

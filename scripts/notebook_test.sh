@@ -6,6 +6,7 @@
 #   2. Magnitudes and ids hidden: two readings, then the program is killed (SIGKILL);
 #      the next start offers the two readings back; a third reading; Save As CSV.
 # Usage: scripts/notebook_test.sh <path-to-photometry> <data-folder>
+# With ZELT_NOTEBOOK_SHOTS=<folder> it also keeps screenshots of the log and the dialog.
 set -u
 
 program=${1:?usage: notebook_test.sh <path-to-photometry> <data-folder>}
@@ -121,11 +122,20 @@ ready_on_sky() {
 }
 onto_the_star() { slew 8 43 56.14 19 2 3.05; }
 
+# A screenshot of the whole display, when asked for.
+shot() {
+    [ -n "${ZELT_NOTEBOOK_SHOTS:-}" ] || return 0
+    sleep 0.3
+    import -window root "$ZELT_NOTEBOOK_SHOTS/$1.png" 2>/dev/null || true
+}
+
 save_csv() {
     menu_readings
     wait_window "Readings"
+    shot "log-$1"
     log_save_csv
     wait_window "Save As CSV"
+    shot "dialog-$1"
     xdotool key Return  # the name offered
     sleep 1
     xdotool key Return  # "... saved in ..."
@@ -164,7 +174,7 @@ take_reading
 filter
 filter
 take_reading
-save_csv
+save_csv shown
 python3 "$here/notebook_csv_check.py" "$work/shown" 3 --magnitudes --ids || fail "the CSV of the first run"
 kill_program
 
@@ -187,7 +197,7 @@ onto_the_star
 filter
 filter
 take_reading
-save_csv
+save_csv hidden
 python3 "$here/notebook_csv_check.py" "$work/hidden" 3 || fail "the CSV after the crash"
 kill_program
 

@@ -205,8 +205,9 @@ void PhotoWindow::RecordReading(bool stopped) {
     r.SkyMean = p.SkyMean[p.Filter];
     r.SkyOnly = p.SkyOnly;
     if (p.Star) r.Star = ReadingStar{p.Star->Id, p.Star->Comment, p.Star->RA, p.Star->Dec};
-    // The model keeps the magnitude of its last star reading; the record only its own.
-    if (!stopped && !p.SkyOnly && p.MagnitudeValid) {
+    // The model keeps the magnitude of its last star reading; the record only its own,
+    // and only when the filter's sky had been measured (else the panel asks for it).
+    if (!stopped && !p.SkyOnly && p.MagnitudeValid && p.SkyMean[p.Filter] > 0.0L) {
         r.Magnitude = p.Magnitude;
         r.MagnitudeValid = true;
     }

@@ -6,6 +6,7 @@
 #include "core/dos_file.h"
 #include "core/whole_file.h"
 #include "photometer/readings_csv.h"
+#include "platform/application.h"
 #include "platform/message_box.h"
 #include "shell/file_name_dialog.h"
 
@@ -41,7 +42,9 @@ ReadingsLogWindow::ReadingsLogWindow(plat::Window& owner, ObservingSession& sess
     SetStyle(style);
     SetIcon("ICON_2");
     SetMenu(LogMenu());
-    SetSize(ReadingsLogWidth, ReadingsLogHeight);
+    // Lines, margins and the vertical scroll bar, before the font can be measured.
+    int lineWidth = static_cast<int>(LogHeading(columns_).size()) * 8 + 2 * Margin + 24;
+    SetSize(std::min(lineWidth, ReadingsLogMaxWidth), ReadingsLogHeight);
     SetPosition(40, 140);
     SetClassName("ReadingsLog");
     ObservingSessionHooks hooks;
@@ -149,6 +152,7 @@ bool ReadingsLogWindow::WriteCsv(const std::string& path) {
     }
     plat::MessageBox(this, Plural(session_.Readings().size()) + " saved in " + path + ".", SaveCsvCaption,
                      plat::MbOk | plat::MbIconInformation);
+    plat::OfferFile(path);  // in the browser: a download as well
     return true;
 }
 

@@ -15,7 +15,8 @@ namespace zelt {
 // The log's own menu command.
 inline constexpr int CmLogSaveCsv = 141;
 
-inline constexpr int ReadingsLogWidth = 760, ReadingsLogHeight = 300;
+// The log opens as wide as its lines (the fixed font's 8-pixel cells), at most this wide.
+inline constexpr int ReadingsLogMaxWidth = 900, ReadingsLogHeight = 300;
 inline constexpr const char* ReadingsLogTitle = "Readings";
 inline constexpr const char* SaveCsvCaption = "Save As CSV";
 

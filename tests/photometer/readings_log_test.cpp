@@ -170,6 +170,10 @@ TEST_P(NotebookSwitches, ThreeReadingsInTheLogAndTheCsvWithThePanelsDigits) {
     MainWindow& main = StartRun(on, on);
     std::vector<Shown> shown = ThreeReadings();
     ASSERT_EQ(main.Session->Readings().size(), 3u);
+    // A magnitude only where the filter's sky had been read: V yes, B (no B sky) no.
+    EXPECT_TRUE(main.Session->Readings()[1].MagnitudeValid);
+    EXPECT_FALSE(main.Session->Readings()[2].MagnitudeValid);
+    EXPECT_EQ(main.Session->Readings()[2].SkyMean, 0.0L);
 
     ReadingsLogWindow& log = OpenLog();
     std::vector<std::string> lines = log.Lines();
