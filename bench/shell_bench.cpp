@@ -1,10 +1,14 @@
 // The shell's hot paths: the picture read and decoded at every paint of the main
-// window before the exercise starts, and the help text read at every viewer paint.
+// window before the exercise starts, the help text read at every viewer paint, and
+// what an options save costs now that it waits for the disk.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "shell/dib_image.h"
+#include "shell/phot_opts.h"
 #include "shell/text_file_reader.h"
 
 namespace {
@@ -32,6 +36,30 @@ void BM_ReadTextLines(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_ReadTextLines)->Range(4 << 10, 4 << 20)->Unit(benchmark::kMicrosecond);
+
+// One save of the options (temporary file, its flush, the rotation, the folder's flush)
+// in a scratch folder on the disk the tests use.
+void BM_SaveOptions(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "zelt-bench-save-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const fs::path before = fs::current_path();
+    fs::current_path(pattern);
+    zelt::PhotOpts opts;
+    zelt::SetDefaultOptions(opts);
+    zelt::SaveOptions(opts);
+    for (auto _ : state) {
+        ++opts.UTOffset;
+        opts.UTOffset %= 12;
+        zelt::SaveOptions(opts);
+    }
+    fs::current_path(before);
+    fs::remove_all(pattern);
+}
+BENCHMARK(BM_SaveOptions)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -150,6 +150,18 @@ int main(int argc, char** argv) {
         Check(!RedNear(shown, x, f.PixelY(3.0L + 6.0L)), "the sequence gone from (m-M)0 6.00");
         Check(RedNear(shown, x, f.PixelY(3.0L + 7.0L)), "the sequence at (m-M)0 7.00");
 
+        // With a button in the focus the arrows still move the sequence, not the focus.
+        QWidget* button = w->Button(IdModulusMore)->PeerOf()->widget;
+        button->setFocus();
+        const int before = w->Shift.ModulusSteps;
+        QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &up);
+        Check(w->Shift.ModulusSteps == before - 1, "Up with a button in the focus");
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &down);
+        Settle(200);
+        Check(w->Shift.ModulusSteps == before, "Down with a button in the focus");
+
         // What Save Picture writes is what the display shows below the buttons.
         Check(w->SavePictureAs("shown.png").Ok(), "saving the picture");
         QImage saved("shown.png", "PNG");
