@@ -16,7 +16,13 @@ packages=(
     python3                          # the notebook test reads the CSV with its csv module
     clang libclang-rt-14-dev         # the fuzz targets
     dpkg-dev file lintian desktop-file-utils appstream  # the package test: .deb, its checks
+    emscripten chromium              # the browser edition and its page test
 )
+# Node and npm drive the page test; a Node installed otherwise brings its own npm.
+if [ "${1:-}" != --program ]; then
+    command -v node >/dev/null || packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -49,5 +49,6 @@ run_suite "tests with the address and undefined-behaviour sanitizers" "$root/bui
 
 # Further checks, one line each:  run_check "<what>" <command> [arguments]
 run_check "package" "$root/scripts/package_test.sh"  # the .deb: build, lintian, install, start, remove
+run_check "browser edition" "$root/web/test/run.sh"  # wasm model tests, the page in headless Chromium
 
 exit "$status"

@@ -36,7 +36,8 @@
   }, { passive: false });
 
   var keys = { Backspace: 0x108, Tab: 0x109, Enter: 0x10A, Escape: 0x10B, ArrowLeft: 0x10C, ArrowRight: 0x10D,
-               ArrowUp: 0x10E, ArrowDown: 0x10F, Home: 0x110, End: 0x111, Delete: 0x112, F10: 0x113 };
+               ArrowUp: 0x10E, ArrowDown: 0x10F, Home: 0x110, End: 0x111, Delete: 0x112, F10: 0x113,
+               PageUp: 0x114, PageDown: 0x115 };
   addEventListener('keydown', function (e) {
     var code = keys[e.key] || 0;
     if (!code && e.key.length === 1) {

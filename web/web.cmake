@@ -78,3 +78,12 @@ if(ZELT_BUILD_TESTS)
   endforeach()
   message(STATUS "Desktop-only tests: ${ZELT_DESKTOP_ONLY_TESTS}")
 endif()
+
+if(ZELT_BUILD_BENCH)
+  # The photometer's benchmarks in wasm (run with node), for the figures of the
+  # soft-float long double against the desktop's.
+  add_executable(photometer_bench_wasm ${CMAKE_SOURCE_DIR}/bench/photometer_bench.cpp)
+  target_include_directories(photometer_bench_wasm PRIVATE ${CMAKE_SOURCE_DIR}/bench/wasm)
+  target_link_libraries(photometer_bench_wasm PRIVATE zelt_model)
+  target_link_options(photometer_bench_wasm PRIVATE -O2 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1)
+endif()

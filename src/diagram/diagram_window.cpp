@@ -6,6 +6,7 @@
 #include "core/fixed_text.h"
 #include "diagram/png_writer.h"
 #include "photometer/observing_session.h"
+#include "platform/application.h"
 #include "platform/message_box.h"
 #include "shell/file_name_dialog.h"
 #include "shell/phot_opts.h"
@@ -278,6 +279,8 @@ void DiagramWindow::SavePicture() {
     if (!saved.Ok())
         plat::MessageBox(this, "The picture could not be saved in " + name + ":\r\n" + saved.Reason() + ".",
                          "Save Picture", plat::MbOk | plat::MbIconExclamation);
+    else
+        plat::OfferFile(name);  // in the browser: a download as well
 }
 
 }  // namespace zelt

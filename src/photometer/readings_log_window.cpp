@@ -6,6 +6,7 @@
 #include "core/dos_file.h"
 #include "core/whole_file.h"
 #include "photometer/readings_csv.h"
+#include "platform/application.h"
 #include "platform/message_box.h"
 #include "shell/file_name_dialog.h"
 
@@ -151,6 +152,7 @@ bool ReadingsLogWindow::WriteCsv(const std::string& path) {
     }
     plat::MessageBox(this, Plural(session_.Readings().size()) + " saved in " + path + ".", SaveCsvCaption,
                      plat::MbOk | plat::MbIconInformation);
+    plat::OfferFile(path);  // in the browser: a download as well
     return true;
 }
 

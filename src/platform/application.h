@@ -23,6 +23,11 @@ void QuitMessageLoop();
 // 0 on a display without a palette (16 colours, or more than 256).
 int SystemPaletteEntries(int count);
 
+// Hands a file just saved to the user where the program's folder is out of their
+// reach (in the browser: a download of it under its own name); true when offered.
+// On the desktop the file already lies where the user chose: nothing happens.
+bool OfferFile(const std::string& path);
+
 // Icon resources by name (a missing name gives an empty image).
 void RegisterIcon(const std::string& name, const Image& image);
 const Image* FindIcon(const std::string& name);

@@ -145,11 +145,12 @@ const sleep = ms => new Promise(r => setTimeout(r, ms));
   const startup = await waitFor('the options dialog', dialogNamed('STARTUP'));
   if (startup) {
     await clickControl(startup, 404);
-    await waitFor('the warning', dialogNamed('MESSAGEBOX'));
-    await key('Enter');
     const again = await dialog();
     check(again && again.controls.find(c => c.id === 404).checked === 1, 'the check box is ticked');
     await clickControl(again, 1);
+    const warning = await waitFor('the warning', dialogNamed('MESSAGEBOX'));
+    check(warning && warning.caption === '** Warning! **', 'the per-photon model warns');
+    await key('Enter');
     const save = await waitFor('the save question', dialogNamed('MESSAGEBOX'));
     check(save && save.caption === 'Use as Defaults?', 'asked whether to save');
     await key('Enter');

@@ -58,4 +58,6 @@ void QuitMessageLoop() {
     if (QCoreApplication::instance()) QCoreApplication::quit();
 }
 
+bool OfferFile(const std::string&) { return false; }
+
 }  // namespace plat

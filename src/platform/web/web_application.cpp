@@ -106,6 +106,12 @@ void QuitMessageLoop() {
     quitPending = true;
 }
 
+bool OfferFile(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    web::page::Download(path, slash == std::string::npos ? path : path.substr(slash + 1));
+    return true;
+}
+
 namespace detail {
 
 void EnsureApplication() {}

@@ -50,6 +50,9 @@ struct Capture {
     int thumbPos = 0;
 } capture;
 
+// The window last clicked: the one that gets the keys, when it answers them.
+Window* keyWindow = nullptr;
+
 WindowKind KindOf(const Window& w) {
     if (!w.Parent() && w.Kind() == WindowKind::Child) return WindowKind::Frame;
     return w.Kind();
@@ -714,6 +717,7 @@ void ReleaseCapture() {
 bool WindowMouse(Window& w, const Event& e) {
     if (!Shown(w)) return false;
     const Rect client = ClientBox(w);
+    if (e.kind == Event::MouseDown && Inside(OuterBox(w), e.x, e.y)) keyWindow = &w;
     // Children first: they lie above their parent's client area.
     const auto& kids = w.Children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)
@@ -825,6 +829,35 @@ void PopupMouse(const Event& e) {
         return;
     }
     if (Window* f = TheFrame()) WindowMouse(*f, e);
+}
+
+// A key for the window that answers keys: the one last clicked, or the topmost
+// pop-up that answers them.
+void WindowKey(const Event& e) {
+    if (e.alt || e.ctrl) return;
+    int key = 0;
+    switch (e.key) {
+        case KeyLeft: key = plat::KeyLeft; break;
+        case KeyRight: key = plat::KeyRight; break;
+        case KeyUp: key = plat::KeyUp; break;
+        case KeyDown: key = plat::KeyDown; break;
+        case KeyPageUp: key = plat::KeyPageUp; break;
+        case KeyPageDown: key = plat::KeyPageDown; break;
+        default: key = e.key > 0 && e.key < 0x80 ? e.key : 0; break;
+    }
+    if (!key) return;
+    Window* target = nullptr;
+    for (Window* v = keyWindow; v && detail::IsLive(v); v = v->Parent())
+        if (v->WantsKeys() && Shown(*v)) { target = v; break; }
+    if (!target) {
+        const auto& all = detail::LiveWindows();
+        for (auto it = all.rbegin(); it != all.rend() && !target; ++it)
+            if (KindOf(**it) == WindowKind::Popup && (*it)->WantsKeys() && Shown(**it)) target = *it;
+    }
+    if (target) {
+        target->PressKey(key);
+        ScreenDirty();
+    }
 }
 
 // ---- input: dialogs -------------------------------------------------------------------
@@ -1003,6 +1036,7 @@ void RemoveModal(Dialog* d) {
 }
 
 void Forget(const Window* w) {
+    if (keyWindow == w) keyWindow = nullptr;
     if (menu.frame == w) menu = {};
     if (capture.window == w) capture = {};
     ScreenDirty();
@@ -1017,7 +1051,8 @@ void HandleEvent(const Event& e) {
         return;
     }
     if (e.kind == Event::KeyDown) {
-        MenuKey(e);
+        if (MenuKey(e)) return;
+        WindowKey(e);
         return;
     }
     if (capture.window && (e.kind == Event::MouseMove || e.kind == Event::MouseUp)) {

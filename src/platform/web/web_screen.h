@@ -29,7 +29,7 @@ struct Event {
     int key = 0;     // Latin-1 character, or one of the Key values below
     bool alt = false, ctrl = false, shift = false;
 };
-enum Key { KeyBackspace = 0x108, KeyTab, KeyEnter, KeyEscape, KeyLeft, KeyRight, KeyUp, KeyDown, KeyHome, KeyEnd, KeyDelete, KeyF10 };
+enum Key { KeyBackspace = 0x108, KeyTab, KeyEnter, KeyEscape, KeyLeft, KeyRight, KeyUp, KeyDown, KeyHome, KeyEnd, KeyDelete, KeyF10, KeyPageUp, KeyPageDown };
 
 // The whole screen needs drawing again (a window moved, a menu opened, ...).
 void ScreenDirty();
