@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets straight from the model sources (clang only):
 # the star list and star field readers, the ZAMS table, the picture loader, the text-file reader,
 # the options record and the number and angle texts of the dialogs, the session-file
-# reader and the CSV writer of the readings log.
+# reader and the CSV writer of the readings log, the command line and the zoom setting.
 # Usage: fuzz/build.sh [output-dir]    (default: build-fuzz beside the sources)
 # Run one with e.g.  build-fuzz/star_files_fuzz -max_total_time=600 corpus/
 set -eu
@@ -32,4 +32,7 @@ $CXX $flags -o "$out/session_file_fuzz" "$here/session_file_fuzz.cpp" $notebook 
     "$root/src/astro/angle_text.cpp" "$root/src/astro/astro_time.cpp" $core
 $CXX $flags -o "$out/readings_csv_fuzz" "$here/readings_csv_fuzz.cpp" $notebook \
     "$root/src/astro/angle_text.cpp" "$root/src/astro/astro_time.cpp" $core
-echo "built $out/zams_table_fuzz $out/star_files_fuzz $out/dib_image_fuzz $out/text_file_reader_fuzz $out/options_record_fuzz $out/number_text_fuzz $out/session_file_fuzz $out/readings_csv_fuzz"
+# The command line and the zoom settings file, read before any window.
+$CXX $flags -o "$out/command_line_fuzz" "$here/command_line_fuzz.cpp" "$root/src/shell/command_line.cpp"
+$CXX $flags -o "$out/zoom_setting_fuzz" "$here/zoom_setting_fuzz.cpp" "$root/src/shell/zoom_setting.cpp"
+echo "built $out/command_line_fuzz $out/zoom_setting_fuzz $out/zams_table_fuzz $out/star_files_fuzz $out/dib_image_fuzz $out/text_file_reader_fuzz $out/options_record_fuzz $out/number_text_fuzz $out/session_file_fuzz $out/readings_csv_fuzz"

@@ -116,9 +116,14 @@ int RunAnswerKey(const PhotOpts& opts, const AnswerKeyRequest& request, std::ost
             return AnswerKeyFieldError;
         }
         title = fileName;
+        // A field of the list is found in any letter case, under the name the list gives.
         if (sky.FieldList.Loaded)
             for (const StarFieldEntry& e : sky.FieldList)
-                if (Lower(e.FileName) == Lower(fileName)) title = e.Title;
+                if (Lower(e.FileName) == Lower(fileName)) {
+                    title = e.Title;
+                    fileName = e.FileName;
+                    break;
+                }
     } else {
         const StarFieldEntry* start = sky.ChooseStartField();
         if (start == nullptr) {

@@ -18,19 +18,22 @@ fs::path ZoomSettingPath(const char* xdgConfigHome, const char* home) {
     return base / "photometry" / "zoom.conf";
 }
 
+int ParseZoomSetting(std::string_view text) {
+    if (text.size() < 6 || text.substr(0, 5) != "zoom=") return 0;
+    const char digit = text[5];
+    const std::string_view rest = text.substr(6);
+    if (digit < '1' || digit > '3' || !(rest.empty() || rest == "\n")) return 0;
+    return digit - '0';
+}
+
 int LoadZoomSetting(const fs::path& file) {
     if (file.empty()) return 0;
     std::FILE* in = std::fopen(file.c_str(), "rb");
     if (!in) return 0;
     char buf[32] = {};
-    const size_t n = std::fread(buf, 1, sizeof buf - 1, in);
+    const size_t n = std::fread(buf, 1, sizeof buf, in);
     std::fclose(in);
-    const std::string text(buf, n);
-    if (text.size() < 6 || text.compare(0, 5, "zoom=") != 0) return 0;
-    const char digit = text[5];
-    const std::string rest = text.substr(6);
-    if (digit < '1' || digit > '3' || !(rest.empty() || rest == "\n")) return 0;
-    return digit - '0';
+    return ParseZoomSetting(std::string_view(buf, n));
 }
 
 bool SaveZoomSetting(const fs::path& file, int factor) {

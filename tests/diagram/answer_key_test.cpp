@@ -119,6 +119,12 @@ TEST_F(AnswerKey, TheFitGivesTheListedDistanceOfTheUnevolvedClusters) {
     }
 }
 
+TEST_F(AnswerKey, AFieldOfTheListIsFoundInAnyLetterCase) {
+    KeyRun run = RunKey(std::string("mel20.dat"), 0.09L);
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_NE(run.out.find("# field: Melotte 20 (MEL20.DAT), 179 stars"), std::string::npos);
+}
+
 TEST_F(AnswerKey, WithoutAFieldTheStartFieldIsTaken) {
     KeyRun run = RunKey(std::nullopt, 0.01L);
     ASSERT_EQ(run.code, 0);
