@@ -1,4 +1,4 @@
-// Renders the program's three fonts (the fixed-pitch cell font, the system font and
+// Renders the program's fonts (the fixed-pitch cell font, the system font and
 // the controls' font) with Qt for every Latin-1 character into a C++ glyph table,
 // so that a backend without Qt draws the same glyphs. The fonts are DejaVu
 // (a permissive licence that allows redistribution of derived bitmaps).
@@ -10,6 +10,8 @@
 #include <cstdio>
 
 namespace {
+
+constexpr int MaxCircle = 32;
 
 struct FontSpec {
     const char* name;
@@ -68,6 +70,27 @@ int main(int argc, char** argv) {
             for (int y = t; y <= b; ++y)
                 for (int x = l; x <= r; ++x) std::printf("\\x%02x", qGreen(img.pixel(x, y)));
             std::printf("\"},\n");
+        }
+        std::printf("};\n\n");
+    }
+    // Circles as the painter draws them aliased, one pixel wide: the outline and the
+    // inside (filled without an outline) of every diameter up to 32, row by row.
+    for (const char* part : {"Outline", "Inside"}) {
+        std::printf("const char* const Circle%s[%d] = {\n    \"\",\n", part, MaxCircle + 1);
+        for (int d = 1; d <= MaxCircle; ++d) {
+            QImage img(d + 2, d + 2, QImage::Format_RGB32);
+            img.fill(Qt::black);
+            {
+                QPainter p(&img);
+                p.setRenderHint(QPainter::Antialiasing, false);
+                if (part[0] == 'O') { p.setPen(QPen(Qt::white, 1)); p.setBrush(Qt::NoBrush); }
+                else { p.setPen(Qt::NoPen); p.setBrush(Qt::white); }
+                p.drawEllipse(QRect(1, 1, d - 1, d - 1));
+            }
+            std::printf("    \"");
+            for (int y = 1; y <= d; ++y)
+                for (int x = 1; x <= d; ++x) std::printf("%c", qGreen(img.pixel(x, y)) ? '1' : '0');
+            std::printf("\",\n");
         }
         std::printf("};\n\n");
     }

@@ -47,7 +47,8 @@ if(ZELT_BUILD_TESTS)
   target_link_libraries(zelt_test_main PUBLIC zelt_ui gtest gmock)
   target_include_directories(zelt_test_main PUBLIC ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(zelt_test_main PUBLIC ZELT_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
-    ZELT_DATA="${CMAKE_SOURCE_DIR}/data" ZELT_TEST_VERSION="${PROJECT_VERSION}")
+    ZELT_DATA="${CMAKE_SOURCE_DIR}/data" ZELT_TEST_VERSION="${PROJECT_VERSION}"
+    mallinfo2=mallinfo)  # Emscripten's allocator has only the older mallinfo (same fields)
   file(GLOB test_folders LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
   set(ZELT_DESKTOP_ONLY_TESTS)
   foreach(dir IN LISTS test_folders)

@@ -25,6 +25,12 @@ struct GlyphFont {
 
 const GlyphFont& GlyphFontOf(GlyphFontId id);
 
+// Circles of diameter 1 to MaxTableCircle as the desktop's painter draws them aliased:
+// '1' where the one-pixel outline lies (or the inside, filled without an outline), row by row.
+inline constexpr int MaxTableCircle = 32;
+extern const char* const CircleOutline[MaxTableCircle + 1];
+extern const char* const CircleInside[MaxTableCircle + 1];
+
 // Draws text with its cell's top-left corner at (x, y): aliased glyphs in the colour,
 // smoothed ones blended over what is there. Nothing is drawn behind the glyphs.
 void DrawGlyphText(Image& target, int x, int y, GlyphFontId font, Colour colour, std::string_view text);

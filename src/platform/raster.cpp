@@ -3,11 +3,24 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/glyph_table.h"
+
 namespace plat::detail {
 
 void RasterEllipse(Image& target, const Rect& box, const Pen& pen, const Brush& brush) {
     const int w = box.Width(), h = box.Height();
     if (w <= 0 || h <= 0) return;
+    const bool hasOutline = pen.style != Pen::None, hasFill = brush.style == Brush::Solid;
+    if (w == h && w <= MaxTableCircle) {
+        // The circles the program draws come from the table: the desktop's very pixels.
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t at = static_cast<size_t>(y) * w + x;
+                if (hasOutline && CircleOutline[w][at] == '1') target.SetPixel(box.left + x, box.top + y, pen.colour);
+                else if (hasFill && CircleInside[w][at] == '1') target.SetPixel(box.left + x, box.top + y, brush.colour);
+            }
+        return;
+    }
     // The outline runs through the centres of the box's outer pixels.
     const double a = (w - 1) / 2.0, b = (h - 1) / 2.0;
     const double cx = box.left + a, cy = box.top + b;

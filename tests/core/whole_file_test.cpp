@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,7 +49,7 @@ TEST_F(WholeFile, ReplacesTheOldFile) {
 TEST_F(WholeFile, FailuresNameTheReasonAndLeaveNothing) {
     WholeFileResult missing = WriteWholeFile((dir_ / "no/such/a.csv").string(), "x");
     EXPECT_EQ(missing.Error, ENOENT);
-    EXPECT_EQ(missing.Reason(), "No such file or directory");
+    EXPECT_EQ(missing.Reason(), std::strerror(ENOENT));  // the system's words, in its language
     EXPECT_EQ(WriteWholeFile(dir_.string(), "x").Error, EISDIR);
     EXPECT_EQ(Entries(), 0u);
 }
@@ -77,7 +78,7 @@ TEST_F(WholeFile, AReadOnlyFolderIsRefused) {
     else fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
     WholeFileResult result = WriteWholeFile((folder / "a.csv").string(), "x");
     EXPECT_EQ(result.Error, EACCES);
-    EXPECT_EQ(result.Reason(), "Permission denied");
+    EXPECT_EQ(result.Reason(), std::strerror(EACCES));
     EXPECT_FALSE(PathExists((folder / "a.csv").string()));
 }
 

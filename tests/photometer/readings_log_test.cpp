@@ -3,10 +3,14 @@
 // of a crashed run back at the next Start.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -287,8 +291,8 @@ TEST_F(Notebook, CsvIsNeverOverwrittenWithoutAskingAndFailuresLeaveTheLog) {
         fs::permissions(Dir() / "ro", fs::perms::owner_read | fs::perms::owner_exec);
     }
     struct Case { std::string path, reason; } cases[] = {
-        {"no/such/folder/readings.csv", "No such file or directory"},
-        {readOnly, "Permission denied"},
+        {"no/such/folder/readings.csv", std::strerror(ENOENT)},  // "No such file or directory"
+        {readOnly, std::strerror(EACCES)},                        // "Permission denied"
     };
     for (const auto& c : cases) {
         SaveCsv(c.path);
@@ -378,12 +382,37 @@ TEST_F(Notebook, ADamagedSessionFileIsReportedAndSetAside) {
     }
 }
 
+TEST_F(Notebook, AReadingThatCannotBeKeptInTheFileIsToldOnceAndStaysInTheLog) {
+    StartRun();
+    ReadyToRead();
+    // A file size limit at the file's present size stands in for a full disk.
+    struct rlimit previous {};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = previous;
+    small.rlim_cur = fs::file_size(Dir() / SessionFileName);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    pt::ExpectBox(std::string("Reading 1 could not be written to PHOTSESS.LOG:\r\n") + std::strerror(EFBIG) +
+                      ".\r\nIt is kept in the readings log; save the log as CSV.",
+                  "Session File", plat::IdOk);
+    Read();
+    Read();  // told once, not at every reading
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(Main().Session->Readings().size(), 2u);
+    Read();  // the disk has room again: kept as before
+    SessionFileContents kept = LoadSessionFile(SessionFileName).Contents;
+    EXPECT_FALSE(kept.Damaged);
+    ASSERT_EQ(kept.Readings.size(), 1u);
+    EXPECT_EQ(kept.Readings[0].Number, 3);
+}
+
 TEST_F(Notebook, ASessionFileThatCannotBeReadIsLeftAlone) {
     fs::create_directory(Dir() / SessionFileName);
     OpenMain();
     LogIn("Ann Student");
-    pt::ExpectBox("The session file PHOTSESS.LOG could not be read:\r\nIs a directory.\r\n"
-                  "The readings of this run are not kept in a file.",
+    pt::ExpectBox(std::string("The session file PHOTSESS.LOG could not be read:\r\n") + std::strerror(EISDIR) +
+                      ".\r\nThe readings of this run are not kept in a file.",
                   "Session File", plat::IdOk);
     StartObserving();
     EXPECT_TRUE(fs::is_directory(Dir() / SessionFileName));

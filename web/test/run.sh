@@ -12,13 +12,16 @@ status=0
 
 # The page and the wasm model tests.
 ZELT_WEB_TESTS=ON "$root/scripts/web.sh" --build-only
-cmake --build "$root/build-web" -j "${ZELT_JOBS:-4}"
 echo "== model tests in wasm under Node"
-filter=$(grep -v -E '^(#|$)' "$here/wasm_differences.txt" | awk '{print $1}' | paste -sd: -)
-for t in "$root"/build-web/test_*.js; do
-    node --no-experimental-fetch --stack-size=8000 "$t" --gtest_brief=1 --gtest_filter="-$filter" ||
-        { echo "$(basename "$t") FAILED"; status=1; }
-done
+if cmake --build "$root/build-web" -j "${ZELT_JOBS:-4}"; then
+    filter=$(grep -v -E '^(#|$)' "$here/wasm_differences.txt" | awk '{print $1}' | paste -sd: -)
+    for t in "$root"/build-web/test_*.js; do
+        node --no-experimental-fetch --stack-size=8000 "$t" --gtest_brief=1 --gtest_filter="-$filter" ||
+            { echo "$(basename "$t") FAILED"; status=1; }
+    done
+else
+    echo "the wasm tests did not build"; status=1
+fi
 
 # The driver of the page, from npm, into the build tree.
 mkdir -p "$out"
