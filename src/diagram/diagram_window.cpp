@@ -9,6 +9,7 @@
 #include "core/fixed_text.h"
 #include "diagram/png_writer.h"
 #include "photometer/observing_session.h"
+#include "platform/application.h"
 #include "platform/message_box.h"
 #include "shell/file_name_dialog.h"
 #include "shell/phot_opts.h"
