@@ -386,5 +386,15 @@ TEST_F(Reminder, OurReminderFitsWithItsSentence) {
     Ask(plat::IdOk, text + "\r\n" + QuitSentence);
 }
 
+// The shipped reminder and help texts send the student to the readings log before Quit,
+// since the program keeps the readings only until then.
+TEST(ShippedTexts, TellHowToKeepTheReadings) {
+    for (const char* name : {"Reminder.pho", "PhoStart.hlp", "PhoData.hlp"}) {
+        const std::string text = ReadAll(fs::path(ZELT_DATA) / name);
+        EXPECT_NE(text.find("Save As CSV..."), std::string::npos) << name;
+        EXPECT_EQ(text.find("does not store"), std::string::npos) << name;
+    }
+}
+
 }  // namespace
 }  // namespace zelt
