@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
             const QString s(QChar(static_cast<ushort>(c)));
             // Measured between two letters, as in a text: control characters take no room there.
             const int adv = m.horizontalAdvance(QStringLiteral("x") + s + QStringLiteral("x")) - m.horizontalAdvance(QStringLiteral("xx"));
+            // The exact advance in 64ths of a pixel: a smoothed font's pen moves by fractions.
+            const QFontMetricsF mf(spec.font);
+            const int adv64 = adv == 0 ? 0 : static_cast<int>(std::lround(mf.horizontalAdvance(s) * 64));
             const int w = adv + 2 * pad + 8;
             QImage img(w, h, QImage::Format_RGB32);
             img.fill(Qt::black);
@@ -64,7 +68,7 @@ int main(int argc, char** argv) {
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     if (qGreen(img.pixel(x, y))) { l = std::min(l, x); r = std::max(r, x); t = std::min(t, y); b = std::max(b, y); }
-            std::printf("    {%d, ", adv);
+            std::printf("    {%d, %d, ", adv, spec.mono ? adv * 64 : adv64);
             if (r < 0 || adv == 0) { std::printf("0, 0, 0, 0, \"\"},\n"); continue; }
             std::printf("%d, %d, %d, %d, \"", l - pad, t - pad, r - l + 1, b - t + 1);
             for (int y = t; y <= b; ++y)

@@ -13,7 +13,8 @@ namespace plat::detail {
 enum class GlyphFontId { FixedAnsi, System, Control, Menu };
 
 struct GlyphBits {
-    int advance;
+    int advance;                   // whole pixels, the character alone
+    int advance64;                 // in a text, in 64ths of a pixel
     int left, top, width, height;  // the inked box relative to the pen's top-left corner
     const char* coverage;          // width x height bytes, 0 (none) to 255 (full)
 };

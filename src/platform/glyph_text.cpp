@@ -17,10 +17,11 @@ Colour Blend(Colour under, Colour over, int coverage) {
 
 void DrawGlyphText(Image& target, int x, int y, GlyphFontId font, Colour colour, std::string_view text) {
     const GlyphFont& f = GlyphFontOf(font);
-    int pen = x;
+    int pen64 = 0;
     for (char ch : text) {
         const GlyphBits* g = GlyphOf(f, static_cast<unsigned char>(ch));
         if (!g) continue;
+        const int pen = x + (pen64 + 32) / 64;
         for (int row = 0; row < g->height; ++row)
             for (int col = 0; col < g->width; ++col) {
                 const int cover = static_cast<unsigned char>(g->coverage[row * g->width + col]);
@@ -29,16 +30,16 @@ void DrawGlyphText(Image& target, int x, int y, GlyphFontId font, Colour colour,
                 if (!target.Contains(px, py)) continue;
                 target.SetPixel(px, py, cover == 255 ? colour : Blend(target.Pixel(px, py), colour, cover));
             }
-        pen += g->advance;
+        pen64 += g->advance64;
     }
 }
 
 Size MeasureGlyphText(GlyphFontId font, std::string_view text) {
     const GlyphFont& f = GlyphFontOf(font);
-    int width = 0;
+    int width64 = 0;
     for (char ch : text)
-        if (const GlyphBits* g = GlyphOf(f, static_cast<unsigned char>(ch))) width += g->advance;
-    return {width, f.height};
+        if (const GlyphBits* g = GlyphOf(f, static_cast<unsigned char>(ch))) width64 += g->advance64;
+    return {(width64 + 32) / 64, f.height};
 }
 
 }  // namespace plat::detail

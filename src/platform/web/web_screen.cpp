@@ -186,6 +186,15 @@ Rect ThumbBox(const Window& w, ScrollBar which, int pos) {
 
 // ---- menu bar geometry ---------------------------------------------------------------
 
+// A menu text's width as the desktop's menu bar lays it out: its fractional width rounded up.
+int MenuTextWidth(const std::string& text) {
+    const detail::GlyphFont& f = detail::GlyphFontOf(GlyphFontId::Menu);
+    int width64 = 0;
+    for (char ch : detail::WithoutMnemonics(text))
+        if (static_cast<unsigned char>(ch) >= 32) width64 += f.glyphs[static_cast<unsigned char>(ch) - 32].advance64;
+    return (width64 + 63) / 64;
+}
+
 struct BarItem {
     const MenuItem* item;
     Rect box;
@@ -201,15 +210,15 @@ std::vector<BarItem> BarItems(const Window& frame) {
         if (m[i].rightJustified) { right = i; break; }
     for (size_t i = 0; i < right; ++i) {
         if (m[i].separator) continue;
-        const int w = TextWidth(GlyphFontId::Menu, detail::WithoutMnemonics(m[i].text)) + 2 * pad;
+        const int w = MenuTextWidth(m[i].text) + 2 * pad;
         items.push_back({&m[i], {x, 0, x + w, MenuBarHeight}});
         x += w;
     }
-    int end = frame.PeerOf() ? frame.PeerOf()->outerWidth - 1 : 0;
+    int end = frame.PeerOf() ? frame.PeerOf()->outerWidth + 3 : 0;
     std::vector<BarItem> tail;
     for (size_t i = m.size(); i-- > right;) {
         if (m[i].separator) continue;
-        const int w = TextWidth(GlyphFontId::Menu, detail::WithoutMnemonics(m[i].text)) + 2 * pad;
+        const int w = MenuTextWidth(m[i].text) + 2 * pad;
         tail.insert(tail.begin(), {&m[i], {end - w, 0, end, MenuBarHeight}});
         end -= w;
     }
