@@ -50,6 +50,8 @@ total=$(identify -format '%[fx:w*h]' "$out/desktop-started.png")
 differ=$(compare -metric AE "$out/web-started.png" "$out/desktop-started.png" "$out/started-diff.png" 2>&1 || true)
 percent=$(python3 -c "print(f'{100 * float(\"$differ\") / $total:.2f}')")
 echo "figure started screen: $differ of $total pixels differ from the desktop's ($percent %)"
+far=$(compare -fuzz 10% -metric AE "$out/web-started.png" "$out/desktop-started.png" null: 2>&1 || true)
+echo "figure started screen: $far pixels differ by more than a tenth of the colour range"
 python3 -c "import sys; sys.exit(0 if 100 * float('$differ') / $total <= $limit_percent else 1)" ||
     { echo "FAIL the started screen differs in more than $limit_percent % of its pixels"; status=1; }
 
