@@ -48,6 +48,9 @@ struct Capture {
     bool thumb = false;
     int thumbGrab = 0;   // the mouse's offset into the thumb
     int thumbPos = 0;
+    bool moving = false;  // a pop-up dragged by its caption
+    bool sizing = false;  // ... or by its bottom right corner
+    Point grab{};
 } capture;
 
 // The window last clicked: the one that gets the keys, when it answers them.
@@ -784,6 +787,26 @@ bool WindowMouse(Window& w, const Event& e) {
 }
 
 void CaptureMouse(const Event& e) {
+    if (capture.sizing) {
+        Window& w = *capture.window;
+        if (!detail::IsLive(&w)) { capture = {}; return; }
+        const Rect o = OuterBox(w);
+        w.SetSize(std::max(e.x - o.left, 120), std::max(e.y - o.top, 60));
+        ScreenDirty();
+        if (e.kind == Event::MouseUp) capture = {};
+        return;
+    }
+    if (capture.moving) {
+        Window& w = *capture.window;
+        if (!detail::IsLive(&w)) { capture = {}; return; }
+        // The caption stays on the screen.
+        const int x = std::clamp(e.x - capture.grab.x, 40 - DecoratedBox(w).Width(), std::max(screen.Width() - 40, 0));
+        const int y = std::clamp(e.y - capture.grab.y, 0, std::max(screen.Height() - CaptionHeight, 0));
+        w.SetPosition(x, y);
+        ScreenDirty();
+        if (e.kind == Event::MouseUp) capture = {};
+        return;
+    }
     if (capture.thumb) {
         Window& w = *capture.window;
         if (!detail::IsLive(&w)) { capture = {}; return; }
@@ -832,6 +855,20 @@ void PopupMouse(const Event& e) {
         if (e.kind == Event::MouseDown && Caption(w) && Window::Peer::StyleOf(w).systemMenu && Inside(CloseBox(w), e.x, e.y)) {
             Window::Peer::CloseRequested(w);
             ScreenDirty();
+            return;
+        }
+        if (e.kind == Event::MouseDown && Window::Peer::StyleOf(w).sizingBorder && e.x >= d.right - 8 && e.y >= d.bottom - 8) {
+            capture = {};
+            capture.window = &w;
+            capture.sizing = true;
+            return;
+        }
+        if (e.kind == Event::MouseDown && Caption(w) && e.y < d.top + 1 + CaptionHeight) {
+            // The caption moves the pop-up, as a window manager would.
+            capture = {};
+            capture.window = &w;
+            capture.moving = true;
+            capture.grab = {e.x - w.Position().x, e.y - w.Position().y};
             return;
         }
         WindowMouse(w, e);

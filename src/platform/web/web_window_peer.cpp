@@ -39,7 +39,16 @@ void Window::Peer::Build(Window& w) {
     const WindowKind kind = KindOf(w);
     p.menuHeight = kind != WindowKind::Child && !w.menu_.empty() ? web::MenuBarHeight : 0;
     if (kind == WindowKind::Frame) web::FrameTitle(w.title_);
-    const Size outer = w.clientSized_ ? OuterFromClient(w, w.width_, w.height_) : Size{w.width_, w.height_};
+    Size outer = w.clientSized_ ? OuterFromClient(w, w.width_, w.height_) : Size{w.width_, w.height_};
+    if (kind == WindowKind::Popup) {
+        // The page is the whole screen: a pop-up larger than what is left of it below
+        // and right of its place is made to fit, so that its corner can be dragged.
+        const Image& screen = web::Picture();
+        const int caption = HasCaption(w) ? web::CaptionHeight : 0;
+        if (screen.Width() > 0) outer.cx = std::min(outer.cx, std::max(screen.Width() - w.x_ - 2, 120));
+        if (screen.Height() > 0) outer.cy = std::min(outer.cy, std::max(screen.Height() - w.y_ - 2 - caption, 60));
+        if (!w.clientSized_) { w.width_ = outer.cx; w.height_ = outer.cy; }
+    }
     Resize(w, outer.cx, outer.cy);
     for (auto& b : w.buttons_)
         if (!b->PeerOf()) AddButton(w, *b);
