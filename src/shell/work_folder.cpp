@@ -85,7 +85,9 @@ WorkFolderPlan ChooseWorkFolder(const std::string& dirOption, const fs::path& cu
         return plan;
     }
     plan.folder = base / "photometry";
-    if (!HoldsExerciseData(plan.folder) && !installedData.empty()) plan.fillFrom = installedData;
+    // The star field list is copied last, so it marks a finished fill; an options file alone
+    // (left by a start that found no demo data) does not, and the missing files are copied then.
+    if (!IsFile(plan.folder / StarFieldListName) && !installedData.empty()) plan.fillFrom = installedData;
     return plan;
 }
 

@@ -57,6 +57,12 @@ TEST_F(WorkFolder, ChoiceFollowsDirThenAFolderWithTheExerciseThenThePerUserFolde
     plan = ChooseWorkFolder("", empty, xdg.c_str(), home, installed);
     EXPECT_EQ(plan.folder, xdg / "photometry");
     EXPECT_TRUE(plan.fillFrom.empty());
+
+    // One that holds only the options file of a start without demo data is filled after all.
+    const fs::path bare = Dir() / "bare";
+    fs::create_directories(bare / "photometry");
+    WriteAll(bare / "photometry" / OptionsFileName, "x");
+    EXPECT_EQ(ChooseWorkFolder("", empty, bare.c_str(), home, installed).fillFrom, installed);
 }
 
 TEST_F(WorkFolder, FillCopiesWhatIsMissingAndNeverReplacesAUsersFile) {
