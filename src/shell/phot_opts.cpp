@@ -82,7 +82,7 @@ ExtendedBytes EncodeExtended(Real value) {
     if (std::isnan(value)) {
         exponent = 0x7FFF;
         significand = 0xC000000000000000ULL;  // the quiet NaN
-    } else if (std::isinf(value)) {
+    } else if (std::isinf(magnitude)) {
         exponent = 0x7FFF;
         significand = 0x8000000000000000ULL;
     } else if (magnitude != 0.0L) {
@@ -90,8 +90,12 @@ ExtendedBytes EncodeExtended(Real value) {
         Real m = std::frexp(magnitude, &e);  // magnitude = m * 2^e, 0.5 <= m < 1
         significand = static_cast<uint64_t>(std::ldexp(m, MantissaBits + 1));
         exponent = e - 1 + ExponentBias;
-        if (exponent <= 0) {  // subnormal: the significand is shifted below the integer bit
-            significand >>= (1 - exponent);
+        if (exponent >= 0x7FFF) {  // a wider real beyond the field's range is its infinity
+            exponent = 0x7FFF;
+            significand = 0x8000000000000000ULL;
+        } else if (exponent <= 0) {  // subnormal: the significand is shifted below the integer bit
+            const int shift = 1 - exponent;  // a wider real below the field's smallest is zero
+            significand = shift < 64 ? significand >> shift : 0;
             exponent = 0;
         }
     }
