@@ -1,6 +1,9 @@
 // The Qt application object and its event loop.
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "backend_peers.h"
 #include "core/fatal.h"
@@ -21,10 +24,45 @@ bool& QuitPending() {
     return pending;
 }
 
+// Messages Qt gives while it connects to the display, held back until it is known whether
+// the connection was made.
+struct HeldMessage {
+    QtMsgType type;
+    QString text;
+};
+
+std::vector<HeldMessage>& HeldMessages() {
+    static std::vector<HeldMessage> held;
+    return held;
+}
+
+// Qt ends the program with an abort when it cannot reach the display the environment
+// names; this says so in one line and ends with exit code 1 instead.
+void WhileConnecting(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtFatalMsg) {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        std::fprintf(stderr, "photometry: cannot connect to the display %s; start it from a desktop session\n",
+                     display && *display ? display : wayland && *wayland ? wayland : "(none)");
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    HeldMessages().push_back({type, text});
+}
+
+void MakeApplication(int& argc, char** argv) {
+    const QtMessageHandler before = qInstallMessageHandler(WhileConnecting);
+    TheApp() = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(before);
+    // Connected: what Qt said meanwhile goes out as it would have.
+    for (const HeldMessage& m : HeldMessages()) qt_message_output(m.type, QMessageLogContext(), m.text);
+    HeldMessages().clear();
+}
+
 }  // namespace
 
 Application::Application(int& argc, char** argv) {
-    if (!QApplication::instance()) TheApp() = std::make_unique<QApplication>(argc, argv);
+    if (!QApplication::instance()) MakeApplication(argc, argv);
     // Only the end of the main window ends the program, not the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
     // A fatal run-time error is shown in a box before the program ends; in a test
