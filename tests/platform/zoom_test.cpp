@@ -1,7 +1,11 @@
 // Zoom: the factor's arithmetic, and windows, buttons and dialogs shown at 2x and 3x.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QMouseEvent>
 #include <QTimer>
 #include <memory>
@@ -122,6 +126,52 @@ TEST_F(ZoomTest, AClickAtTheScaledPositionReachesTheSameButton) {
     QCoreApplication::sendEvent(button, &press);
     QCoreApplication::sendEvent(button, &release);
     EXPECT_EQ(log.back(), "main: command 7");
+}
+
+// An owned pop-up larger than the screen at the factor is moved, then shrunk, into the
+// screen's available area, and gets its own size back at factor 1.
+TEST_F(ZoomTest, AZoomedPopupStaysWithinTheScreen) {
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case { int x, y, width, height; };
+    // Fits when moved; too wide and too tall for the area at 2x; fits where it is.
+    const Case cases[] = {{area.width() / 2, 40, area.width() / 3, 100},
+                          {40, 70, area.width() * 3 / 4, area.height() * 3 / 4},
+                          {10, 10, 60, 50}};
+    for (const auto& c : cases) {
+        plat::SetZoom(1);
+        auto* popup = new LogWindow(main.get(), "popup", &log);
+        popup->SetKind(plat::WindowKind::Popup);
+        plat::WindowStyle style;
+        style.caption = true;
+        style.sizingBorder = true;
+        style.scrollBars = true;
+        popup->SetStyle(style);
+        popup->SetPosition(c.x, c.y);
+        popup->SetSize(c.width, c.height);
+        plat::SetZoom(2);
+        popup->Create();
+        // Created at 2x it lies where asked; at a new factor it stays where it was.
+        QPoint expected(c.x * 2, c.y * 2);
+        for (int k : {2, 3}) {
+            plat::SetZoom(k);
+            const QWidget* outer = popup->PeerOf()->outer;
+            const QRect at = outer->frameGeometry();
+            const int fw = at.width() - outer->width(), fh = std::max(at.height() - outer->height(), 30);
+            EXPECT_TRUE(area.contains(at)) << c.x << "," << c.width << " at " << k << "x: " << at.x() << ","
+                                           << at.y() << " " << at.width() << "x" << at.height();
+            if (k == 2) expected = at.topLeft();
+            if (c.width * k + fw <= area.width() && c.height * k + fh <= area.height()) {
+                EXPECT_EQ(outer->size(), QSize(c.width * k, c.height * k));
+                if (expected.x() + c.width * k + fw <= area.right() + 1 && expected.y() + c.height * k + fh <= area.bottom() + 1) {
+                    EXPECT_EQ(at.topLeft(), expected) << "moved though it fits";
+                }
+            }
+        }
+        plat::SetZoom(1);
+        EXPECT_EQ(popup->PeerOf()->outer->size(), QSize(c.width, c.height));
+        EXPECT_EQ(popup->ClientWidth(), c.width - QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+        popup->Destroy();
+    }
 }
 
 TEST_F(ZoomTest, AChosenFactorIsToldToTheObserverTheProgramsOwnIsNot) {

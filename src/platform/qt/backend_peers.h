@@ -73,6 +73,10 @@ struct Window::Peer {
     std::map<int, QPointer<QTimer>> timers;
     int menuHeight = 0;       // at the zoom in force
     int menuHeightAtOne = 0;  // at factor 1
+    // A zoomed pop-up shrunk to fit the screen: its size before (at the factor in force
+    // then) and after, in the window's own units, so that the next factor starts from the
+    // size the window asked for and not from the shrunk one.
+    Size fittedFrom{}, fittedTo{};
     bool screenDirty = false;
     bool painting = false;
     bool minimized = false;
@@ -105,6 +109,9 @@ struct Window::Peer {
     static void ApplyZoom(Window& w);         // lays the window out anew at the zoom in force
     static void ZoomMenus(Peer& p);           // the menu bar's and pop-ups' fonts
     static void PlaceButton(PushButton& b);   // the button's box at the zoom in force
+    // A zoomed top-level pop-up at `at` with the outer size: moved, then shrunk, until it
+    // lies within the screen's available area (its content scrolls).
+    static void KeepOnScreen(Window& w, QPoint& at, Size& outer);
 };
 
 struct PushButton::Peer {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <algorithm>
@@ -189,8 +190,16 @@ void Window::Peer::Build(Window& w) {
     const Size outerSize = w.clientSized_ ? OuterFromClient(w, w.width_, w.height_) : Size{w.width_ * k, w.height_ * k};
     // Places grow with the zoom too, in the parent or on the screen, so that the
     // windows lie as they would at factor 1.
-    outer->move(w.x_ * k, w.y_ * k);
-    Resize(w, outerSize.cx, outerSize.cy);
+    QPoint at(w.x_ * k, w.y_ * k);
+    Size size = outerSize;
+    KeepOnScreen(w, at, size);
+    outer->move(at);
+    const Size asked{w.width_, w.height_};
+    Resize(w, size.cx, size.cy);
+    if (size.cx != outerSize.cx || size.cy != outerSize.cy) {
+        p.fittedFrom = asked;
+        p.fittedTo = {w.width_, w.height_};
+    }
     for (auto& b : w.buttons_)
         if (!b->PeerOf()) MakeButtonPeer(w, *b);
 }
@@ -340,12 +349,47 @@ void Window::Peer::ApplyZoom(Window& w) {
         p->menuHeight = p->menuBar->sizeHint().height();
     }
     if (KindOf(w) == WindowKind::Child) p->outer->move(w.x_ * k, w.y_ * k);
-    const Size outer = w.clientSized_ ? OuterFromClient(w, w.pixels_.Width(), w.pixels_.Height())
-                                      : Size{w.width_ * k, w.height_ * k};
-    Resize(w, outer.cx, outer.cy);
+    // Shrunk to fit at the last factor and not resized since: start again from the size asked for.
+    Size base{w.width_, w.height_};
+    if (p->fittedTo.cx > 0 && base.cx == p->fittedTo.cx && base.cy == p->fittedTo.cy) base = p->fittedFrom;
+    p->fittedFrom = p->fittedTo = {};
+    const Size outer = w.clientSized_ ? OuterFromClient(w, base.cx, base.cy) : Size{base.cx * k, base.cy * k};
+    QPoint at = p->outer->pos();
+    Size size = outer;
+    KeepOnScreen(w, at, size);
+    if (KindOf(w) != WindowKind::Child && at != p->outer->pos()) p->outer->move(at);
+    Resize(w, size.cx, size.cy);
+    if (size.cx != outer.cx || size.cy != outer.cy) {
+        p->fittedFrom = base;
+        p->fittedTo = {w.width_, w.height_};
+    }
     for (auto& b : w.buttons_) PlaceButton(*b);
     p->outer->update();
     p->client->update();
+}
+
+void Window::Peer::KeepOnScreen(Window& w, QPoint& at, Size& outer) {
+    if (KindOf(w) != WindowKind::Popup || Zoom() == 1 || !w.peer_ || !w.peer_->outer) return;
+    QWidget* widget = w.peer_->outer;
+    const QScreen* screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    // The window manager's frame is not zoomed: the owner's shows how large it is; before
+    // any window is shown, room for a title bar is left.
+    QMargins frame(0, 30, 0, 0);
+    const QWidget* framed = widget->isVisible() ? widget : widget->parentWidget() ? widget->parentWidget()->window() : nullptr;
+    if (framed && framed->isVisible() && framed->frameGeometry().height() > framed->height()) {
+        const QRect f = framed->frameGeometry(), g = framed->geometry();
+        frame = QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    }
+    const int roomX = area.width() - frame.left() - frame.right();
+    const int roomY = area.height() - frame.top() - frame.bottom();
+    if (roomX <= 0 || roomY <= 0) return;
+    // Moved first, as far as it takes; shrunk only when the whole area is too small.
+    outer.cx = std::min(outer.cx, roomX);
+    outer.cy = std::min(outer.cy, roomY);
+    at.setX(std::clamp(at.x(), area.left(), area.left() + roomX - outer.cx));
+    at.setY(std::clamp(at.y(), area.top(), area.top() + roomY - outer.cy));
 }
 
 void Window::Peer::PlaceButton(PushButton& b) {

@@ -40,7 +40,7 @@ void Window::Peer::Build(Window& w) {
     p.menuHeight = kind != WindowKind::Child && !w.menu_.empty() ? web::MenuBarHeight : 0;
     if (kind == WindowKind::Frame) web::FrameTitle(w.title_);
     Size outer = w.clientSized_ ? OuterFromClient(w, w.width_, w.height_) : Size{w.width_, w.height_};
-    if (kind == WindowKind::Popup) {
+    if (kind == WindowKind::Popup && !detail::InSession()) {
         // The page is the whole screen: a pop-up larger than what is left of it below
         // and right of its place is made to fit, so that its corner can be dragged.
         const Image& screen = web::Picture();
