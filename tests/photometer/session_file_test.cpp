@@ -114,6 +114,8 @@ std::string FileOf(const std::vector<Reading>& readings, bool end) {
 TEST(SessionFileParse, CleanAndUncleanEnds) {
     Reading second = samples::StarB();
     second.Number = 2;
+    second.StudentNames = {"Ann", "", "", ""};
+    second.TableNumber = "3";
     SessionFileContents unclean = ParseSessionFile(FileOf({samples::SkyV(), second}, false));
     EXPECT_FALSE(unclean.Damaged);
     EXPECT_FALSE(unclean.CleanEnd);
