@@ -8,7 +8,13 @@ bool IsDiagramReading(const Reading& reading) {
 }
 
 bool DiagramData::Add(const Reading& reading) {
-    if (!IsDiagramReading(reading)) return false;
+    if (!IsDiagramReading(reading)) {
+        // A finished star reading without a magnitude is noted, so the title can say why nothing is plotted.
+        if (!reading.Star || reading.SkyOnly || reading.Stopped || reading.Filter > FilterV) return false;
+        ++withoutMagnitude_;
+        skyMissing_ = skyMissing_ || reading.SkyMean <= 0.0L;
+        return false;
+    }
     fieldTitle_ = reading.FieldTitle;
     const ReadingStar& found = *reading.Star;
     // A star is known by its identity and catalogue position: two fields may share an id.
@@ -30,6 +36,8 @@ bool DiagramData::Add(const Reading& reading) {
 void DiagramData::Rebuild(const std::vector<Reading>& readings) {
     stars_.clear();
     fieldTitle_.clear();
+    withoutMagnitude_ = 0;
+    skyMissing_ = false;
     for (const auto& r : readings) Add(r);
 }
 

@@ -45,6 +45,11 @@ public:
     // diagram is of that field, one cluster at a time.
     const std::string& FieldTitle() const { return fieldTitle_; }
 
+    // Star readings taken in that gave no magnitude, and whether one of them lacked
+    // the sky of its filter (the student has not measured the sky yet).
+    std::size_t ReadingsWithoutMagnitude() const { return withoutMagnitude_; }
+    bool SkyMissing() const { return skyMissing_; }
+
     // The stars of that field with valid means in every filter the view needs, in
     // the order first seen.
     std::vector<DiagramPoint> Points(DiagramView view) const;
@@ -52,6 +57,8 @@ public:
 private:
     std::vector<DiagramStar> stars_;
     std::string fieldTitle_;
+    std::size_t withoutMagnitude_ = 0;
+    bool skyMissing_ = false;
 };
 
 // Whether a reading counts for the diagram: a finished star reading with a magnitude.

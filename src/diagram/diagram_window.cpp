@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/dos_file.h"
 #include "core/fixed_text.h"
 #include "diagram/png_writer.h"
 #include "photometer/observing_session.h"
@@ -91,7 +92,11 @@ DiagramWindow::DiagramWindow(plat::Window& owner, ObservingSession& session, con
     Data.Rebuild(session.Readings());
     ObservingSessionHooks hooks;
     hooks.ReadingAdded = [this](const Reading& r) {
-        if (Data.Add(r)) Changed();
+        // The title also tells when the first reading without a magnitude, or without the sky, came in.
+        const bool noneWithout = Data.ReadingsWithoutMagnitude() == 0, skyMissing = Data.SkyMissing();
+        const bool moved = Data.Add(r);
+        if (moved || noneWithout != (Data.ReadingsWithoutMagnitude() == 0) || skyMissing != Data.SkyMissing())
+            Changed();
     };
     hooks.ReadingsReplaced = [this] {
         if (session_) Data.Rebuild(session_->Readings());
@@ -140,9 +145,16 @@ void DiagramWindow::Draw(plat::Surface& dc, int width, int height) const {
 
     // Title: the field, the view and how many stars it shows.
     const bool cmd = View == DiagramView::MagnitudeColour;
-    std::string title = Data.FieldTitle().empty() ? std::string("No readings yet") : Data.FieldTitle();
-    title += cmd ? ": V against B-V, " : ": U-B against B-V, ";
-    title += std::to_string(points.size()) + (points.size() == 1 ? " star" : " stars");
+    std::string title;
+    if (!Data.FieldTitle().empty() || Data.ReadingsWithoutMagnitude() == 0) {
+        title = Data.FieldTitle().empty() ? std::string("No readings yet") : Data.FieldTitle();
+        title += cmd ? ": V against B-V, " : ": U-B against B-V, ";
+        title += std::to_string(points.size()) + (points.size() == 1 ? " star" : " stars");
+    } else {
+        // Readings were taken, but none gave a magnitude to plot.
+        title = cmd ? "No star measured in B and V yet" : "No star measured in U, B and V yet";
+        if (Data.SkyMissing()) title += " (measure the sky first)";
+    }
     dc.TextOut(f.Left, DiagramTitleY, title);
 
     // The box, the ticks and their labels.
@@ -278,12 +290,15 @@ void DiagramWindow::SavePicture() {
     const std::string suggested = View == DiagramView::MagnitudeColour ? "diagram.png" : "twocolour.png";
     const std::string name = AskFileName(this, "Save Picture", "Save the diagram as a PNG file:", suggested, ".png");
     if (name.empty()) return;
-    const WholeFileResult saved = SavePictureAs(name);
-    if (!saved.Ok())
-        plat::MessageBox(this, "The picture could not be saved in " + name + ":\r\n" + saved.Reason() + ".",
+    const std::string path = HostPath(name);
+    const WholeFileResult saved = SavePictureAs(path);
+    if (!saved.Ok()) {
+        plat::MessageBox(this, "The picture could not be saved in " + path + ":\r\n" + saved.Reason() + ".",
                          "Save Picture", plat::MbOk | plat::MbIconExclamation);
-    else
-        plat::OfferFile(name);  // in the browser: a download as well
+        return;
+    }
+    plat::MessageBox(this, "Picture saved in " + path + ".", "Save Picture", plat::MbOk | plat::MbIconInformation);
+    plat::OfferFile(path);  // in the browser: a download as well
 }
 
 }  // namespace zelt

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <ostream>
 #include <vector>
 
@@ -47,10 +48,31 @@ std::string CsvField(const std::string& s) {
     return q + '"';
 }
 
+// A value that rounds to zero is shown as zero, never with a minus sign.
+std::string WithoutNegativeZero(std::string text) {
+    if (!text.empty() && text.front() == '-' && text.find_first_of("123456789") == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
 std::string Fixed(Real value, int decimals) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
-    return text;
+    return WithoutNegativeZero(text);
+}
+
+// The directory as a reader can find it: an empty one is the working folder.
+std::string DirectoryShown(const std::string& directory) {
+    if (!directory.empty()) return directory;
+    std::error_code ec;
+    const std::filesystem::path current = std::filesystem::current_path(ec);
+    return ec ? std::string("(the working folder)") : current.string();
+}
+
+// A star field names its stars: a file none of whose lines gives a star with an id
+// (a binary or foreign file) is no star field.
+bool NamesAnyStar(const StarCatalog& stars) {
+    return std::any_of(stars.begin(), stars.end(), [](const StarRecord& s) { return !Trimmed(s.Id).empty(); });
 }
 
 // The photometer's noise-free readings: the sky of each filter once, then every star
@@ -112,7 +134,7 @@ int RunAnswerKey(const PhotOpts& opts, const AnswerKeyRequest& request, std::ost
         fileName = *request.Field;
         if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos) {
             err << "photometry: --answer-key takes the name of a star field file of the directory \""
-                << directory << "\", not a path: \"" << fileName << "\"\n";
+                << DirectoryShown(directory) << "\", not a path: \"" << fileName << "\"\n";
             return AnswerKeyFieldError;
         }
         title = fileName;
@@ -148,6 +170,10 @@ int RunAnswerKey(const PhotOpts& opts, const AnswerKeyRequest& request, std::ost
             << ")\n";
         return AnswerKeyFieldError;
     }
+    if (!NamesAnyStar(stars)) {
+        err << "photometry: " << path << " is not a star field: no line of it gives a star with an id\n";
+        return AnswerKeyFieldError;
+    }
 
     NoiseFreeReader reader(opts);
     std::vector<ColourMagnitude> members;
@@ -159,7 +185,7 @@ int RunAnswerKey(const PhotOpts& opts, const AnswerKeyRequest& request, std::ost
         for (Filter f : {FilterU, FilterB, FilterV}) m[f] = reader.Read(star, f);
         const bool member = IsMember(star);
         out << CsvField(star.Id) << ',' << Fixed(star.RA, 6) << ',' << Fixed(star.Dec, 5);
-        for (Filter f : {FilterU, FilterB, FilterV}) out << ',' << (m[f] ? FormatFixed(*m[f], 3) : "");
+        for (Filter f : {FilterU, FilterB, FilterV}) out << ',' << (m[f] ? WithoutNegativeZero(FormatFixed(*m[f], 3)) : "");
         out << ',' << (member ? "yes" : "no") << '\n';
         if (member && m[FilterB] && m[FilterV]) members.push_back({*m[FilterB] - *m[FilterV], *m[FilterV]});
     }

@@ -23,6 +23,16 @@
 #ifndef ZELT_INSTALLED_DATA_DIR
 #define ZELT_INSTALLED_DATA_DIR ""
 #endif
+// A program run from its build tree takes the demo data of that tree.
+#ifndef ZELT_BUILD_PROGRAM_DIR
+#define ZELT_BUILD_PROGRAM_DIR ""
+#endif
+#ifndef ZELT_BUILD_RUN_DIR
+#define ZELT_BUILD_RUN_DIR ""
+#endif
+#ifndef ZELT_SOURCE_DATA_DIR
+#define ZELT_SOURCE_DATA_DIR ""
+#endif
 
 namespace {
 
@@ -32,7 +42,8 @@ bool EnterWorkFolder(const zelt::CommandLine& options) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path current = fs::current_path(ec);
-    const fs::path installed = zelt::FindInstalledData("/proc/self/exe", ZELT_INSTALLED_DATA_DIR);
+    const zelt::BuildTreeData buildTree{ZELT_BUILD_PROGRAM_DIR, {ZELT_BUILD_RUN_DIR, ZELT_SOURCE_DATA_DIR}};
+    const fs::path installed = zelt::FindInstalledData("/proc/self/exe", ZELT_INSTALLED_DATA_DIR, buildTree);
     const zelt::WorkFolderPlan plan =
         zelt::ChooseWorkFolder(options.dir, current, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), installed);
     if (!plan.error.empty()) {

@@ -114,9 +114,17 @@ std::string FillFolder(const fs::path& from, const fs::path& to) {
     return "";
 }
 
-fs::path FindInstalledData(const fs::path& executable, const fs::path& configuredDataDir) {
+fs::path FindInstalledData(const fs::path& executable, const fs::path& configuredDataDir,
+                           const BuildTreeData& buildTree) {
     std::error_code ec;
     const fs::path real = fs::canonical(executable, ec);
+    if (!ec && !buildTree.programFolder.empty()) {
+        std::error_code buildEc;
+        const fs::path buildFolder = fs::canonical(buildTree.programFolder, buildEc);
+        if (!buildEc && real.parent_path() == buildFolder)
+            for (const fs::path& data : buildTree.data)
+                if (!data.empty() && IsFile(data / StarFieldListName)) return data;
+    }
     if (!ec) {
         const fs::path beside = real.parent_path().parent_path() / "share" / "photometry";
         if (IsFile(beside / StarFieldListName)) return beside;

@@ -5,6 +5,7 @@
 // otherwise a per-user folder, filled once from the installed demo data.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "shell/phot_opts.h"  // OptionsFileName
 
@@ -34,9 +35,19 @@ WorkFolderPlan ChooseWorkFolder(const std::string& dirOption, const std::filesys
 // Returns "" or what went wrong.
 std::string FillFolder(const std::filesystem::path& from, const std::filesystem::path& to);
 
-// The installed demo data: share/photometry beside the program's bin/ folder, else
-// the folder the build was configured to install to; "" when neither holds it.
+// Where a build tree keeps the program and its demo data (empty: none known).
+struct BuildTreeData {
+    std::filesystem::path programFolder;     // the folder the build writes the program to
+    std::vector<std::filesystem::path> data;  // folders of demo data, tried in order
+};
+
+// The demo data: when the program runs from its build tree (its real folder is the
+// build's program folder), the first of the build tree's data folders that holds it;
+// else share/photometry beside the program's bin/ folder, else the folder the build
+// was configured to install to; "" when none holds it. An installed program never
+// takes the build tree's data.
 std::filesystem::path FindInstalledData(const std::filesystem::path& executable,
-                                        const std::filesystem::path& configuredDataDir);
+                                        const std::filesystem::path& configuredDataDir,
+                                        const BuildTreeData& buildTree = {});
 
 }  // namespace zelt

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "astro/angle_text.h"
+#include "core/fixed_text.h"
 #include "diagram_scratch.h"
 #include "photometer/photometer.h"
 #include "shell/answer_key.h"
@@ -144,6 +145,52 @@ TEST_F(AnswerKey, AMissingOrUnreadableFieldEndsWithCodeTwo) {
     KeyRun noList = RunKey(std::nullopt);
     EXPECT_EQ(noList.code, AnswerKeyFieldError);
     EXPECT_NE(noList.err.find("no start field"), std::string::npos);
+}
+
+// A path names the folder the field would be looked for in; with no directory in
+// the options that is the working folder, given by its path.
+TEST_F(AnswerKey, APathIsRefusedNamingTheFolderOfTheFields) {
+    AnswerKeyRequest request;
+    request.Field = "sub/N752.DAT";
+    PhotOpts opts{};
+    SetDefaultOptions(opts);
+    SetField(opts.Directory, "");
+    std::ostringstream out, err;
+    EXPECT_EQ(RunAnswerKey(opts, request, out, err), AnswerKeyFieldError);
+    EXPECT_EQ(err.str(), "photometry: --answer-key takes the name of a star field file of the directory \"" +
+                             std::filesystem::current_path().string() + "\", not a path: \"sub/N752.DAT\"\n");
+    EXPECT_TRUE(out.str().empty());
+}
+
+// A file that gives no star with an id (binary junk, another kind of text, nothing
+// at all) is refused; one good star line among junk still makes a field.
+TEST_F(AnswerKey, AFileOfNoStarLinesIsNoStarField) {
+    std::string junk;
+    for (int i = 0; i < 600; ++i) junk += static_cast<char>((i * 37 + 11) % 256 == '\'' ? 0 : (i * 37 + 11) % 256);
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"JUNK.DAT", junk}, {"TEXT.DAT", "just some notes\n1.0 2.0 3.0\n"}, {"EMPTY.DAT", ""}};
+    for (const auto& [name, bytes] : refused) {
+        WriteAll(name, bytes);
+        KeyRun run = RunKey(name);
+        EXPECT_EQ(run.code, AnswerKeyFieldError) << name;
+        EXPECT_TRUE(run.out.empty()) << name;
+        EXPECT_EQ(run.err, "photometry: " + name + " is not a star field: no line of it gives a star with an id\n");
+    }
+    WriteAll("MIXED.DAT", junk + "\n'S1' 1.0 10.0 9.0 0.5 0.0 0.0 0.0 0 0 0 0 0 'field star'\n");
+    KeyRun mixed = RunKey(std::string("MIXED.DAT"));
+    EXPECT_EQ(mixed.code, 0) << mixed.err;
+    EXPECT_NE(mixed.out.find("\nS1,1.000000,10.00000,9.500,9.500,9.000,no\n"), std::string::npos);
+}
+
+// A magnitude or position that rounds to zero is written without a minus sign.
+TEST_F(AnswerKey, NoNegativeZeroIsWritten) {
+    WriteAll("ZERO.DAT", "'Z1' 1.0 -0.000001 -0.0002 0.0002 0.0 0.0 0.0 0 0 0 0 0 'field star'\n"
+                         "'Z2' 1.0 -0.5 -0.25 0.0 0.0 0.0 0.0 0 0 0 0 0 'field star'\n");
+    KeyRun run = RunKey(std::string("ZERO.DAT"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.find("-0.000"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Z1,1.000000,0.00000,0.000,0.000,0.000,no"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("Z2,1.000000,-0.50000,-0.250,-0.250,-0.250,no"), std::string::npos) << run.out;
 }
 
 TEST_F(AnswerKey, NoMembersOrNoTableStillGiveTheCsv) {

@@ -34,6 +34,12 @@ TEST(DiagramData, ReadingsThatDoNotCountAreLeftOut) {
     for (const Reading& r : {sky, noStar, stopped, noMagnitude}) EXPECT_FALSE(d.Add(r));
     EXPECT_TRUE(d.Stars().empty());
     EXPECT_EQ(d.FieldTitle(), "");
+    // Only the star reading without a magnitude is noted, and its sky was not measured.
+    EXPECT_EQ(d.ReadingsWithoutMagnitude(), 1u);
+    EXPECT_TRUE(d.SkyMissing());
+    d.Rebuild({});
+    EXPECT_EQ(d.ReadingsWithoutMagnitude(), 0u);
+    EXPECT_FALSE(d.SkyMissing());
 }
 
 TEST(DiagramData, TheDiagramIsOfTheFieldLastRead) {

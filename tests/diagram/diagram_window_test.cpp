@@ -121,6 +121,38 @@ TEST_F(DiagramWindows, PointsMoveAsReadingsComeIn) {
     EXPECT_EQ(w.Pixels().TextAt(f.Left, DiagramTitleY), "No readings yet: V against B-V, 0 stars");
 }
 
+// Star readings that gave no magnitude say why nothing is plotted, not that there
+// are no readings; the sky is named only when a reading lacked it.
+TEST_F(DiagramWindows, ReadingsWithoutMagnitudesSayWhyNothingIsPlotted) {
+    DiagramWindow& w = Open();
+    const PlotFrame f = w.Frame(w.ClientWidth(), w.ClientHeight());
+    auto title = [&] {
+        pt::PumpPaints();
+        return w.Pixels().TextAt(f.Left, DiagramTitleY);
+    };
+    Reading faint = StarReading("HIP 1", FilterV, 0.0L);
+    faint.MagnitudeValid = false;
+    faint.SkyMean = 40.0L;  // sky measured, no signal left
+    session.Add(faint);
+    EXPECT_EQ(title(), "No star measured in B and V yet");
+    Reading noSky = StarReading("HIP 2", FilterB, 0.0L);
+    noSky.MagnitudeValid = false;
+    session.Add(noSky);
+    EXPECT_EQ(title(), "No star measured in B and V yet (measure the sky first)");
+    w.OnCommand(IdSwitchView);
+    EXPECT_EQ(title(), "No star measured in U, B and V yet (measure the sky first)");
+    w.OnCommand(IdSwitchView);
+    // A sky reading alone is no star reading; a field once measured is named again.
+    session.Replace({});
+    Reading sky = StarReading("HIP 2", FilterB, 1.0L);
+    sky.SkyOnly = true;
+    session.Add(sky);
+    EXPECT_EQ(title(), "No readings yet: V against B-V, 0 stars");
+    session.Add(noSky);
+    ReadThree();
+    EXPECT_EQ(title(), "NGC 2632: V against B-V, 3 stars");
+}
+
 TEST_F(DiagramWindows, TheOverlayMovesByItsStepsFromKeysAndButtons) {
     ReadThree();
     DiagramWindow& w = Open();
@@ -222,6 +254,7 @@ TEST_F(DiagramWindows, SavePictureWritesWhatTheWindowShows) {
     pt::ExpectDialog("FILENAME", {pt::Type(101, "   "), pt::Press(1)});
     pt::ExpectBox("Please type a file name.", "Save Picture", plat::IdOk);
     pt::ExpectDialog("FILENAME", {pt::Type(101, "cluster"), pt::Press(1)});
+    pt::ExpectBox("Picture saved in cluster.png.", "Save Picture", plat::IdOk);
     w.Button(IdSavePicture)->Click();
     QImage saved("cluster.png", "PNG");
     ASSERT_FALSE(saved.isNull());

@@ -110,5 +110,33 @@ TEST_F(WorkFolder, InstalledDataIsFoundBesideTheProgramOrWhereTheBuildPutIt) {
     EXPECT_EQ(FindInstalledData(Dir() / "elsewhere" / "none", Dir() / "nothing"), fs::path());
 }
 
+// Run from its build tree (also through a link) the program takes the tree's data,
+// the first folder that holds it, even over installed data; a program elsewhere never does.
+TEST_F(WorkFolder, TheBuildTreesDataIsTakenOnlyByTheProgramOfTheBuildTree) {
+    const fs::path installed = MakeInstalled();
+    fs::create_directories(Dir() / "usr" / "bin");
+    WriteAll(Dir() / "usr" / "bin" / "photometry", "");
+    const fs::path build = Dir() / "build", run = build / "run", source = Dir() / "src" / "data";
+    fs::create_directories(run);
+    fs::create_directories(source);
+    WriteAll(build / "photometry", "");
+    WriteAll(source / StarFieldListName, "'N752.DAT' 1.961389 37.78333 'NGC 752' 1\n");
+    fs::create_symlink(build / "photometry", Dir() / "launcher");
+
+    const BuildTreeData tree{build, {run, source}};
+    // The tree's copy lacks the list (only the program was built): the sources' data.
+    EXPECT_EQ(FindInstalledData(build / "photometry", installed, tree), source);
+    EXPECT_EQ(FindInstalledData(Dir() / "launcher", installed, tree), source);
+    WriteAll(run / StarFieldListName, "'N752.DAT' 1.961389 37.78333 'NGC 752' 1\n");
+    EXPECT_EQ(FindInstalledData(build / "photometry", installed, tree), run);
+    // The installed program keeps to the installed data.
+    EXPECT_EQ(FindInstalledData(Dir() / "usr" / "bin" / "photometry", "", tree), fs::canonical(installed));
+    EXPECT_EQ(FindInstalledData(Dir() / "usr" / "bin" / "photometry", installed, tree), fs::canonical(installed));
+    // A build tree that is gone, or holds no data, gives what an installed program finds.
+    EXPECT_EQ(FindInstalledData(build / "photometry", installed, BuildTreeData{Dir() / "gone", {run}}), installed);
+    EXPECT_EQ(FindInstalledData(build / "photometry", installed, BuildTreeData{build, {Dir() / "nothing"}}),
+              installed);
+}
+
 }  // namespace
 }  // namespace zelt::shell_test
