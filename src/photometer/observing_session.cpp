@@ -6,6 +6,8 @@ namespace zelt {
 
 const Reading& ObservingSession::Add(Reading reading) {
     reading.Number = readings_.empty() ? 1 : readings_.back().Number + 1;
+    reading.StudentNames = StudentNames;
+    reading.TableNumber = TableNumber;
     readings_.push_back(std::move(reading));
     // Copy the hooks first: an observer may add or forget observers while told.
     auto observers = observers_;

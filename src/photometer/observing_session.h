@@ -27,7 +27,8 @@ public:
 
     const std::vector<Reading>& Readings() const { return readings_; }
 
-    // Numbers the reading (one more than the last) and tells every observer.
+    // Numbers the reading (one more than the last), stamps it with the students and
+    // table of this session and tells every observer.
     const Reading& Add(Reading reading);
     // Puts readings of an earlier run in place of the list (numbers kept as stored).
     void Replace(std::vector<Reading> readings);

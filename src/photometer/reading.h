@@ -43,6 +43,10 @@ struct Reading {
     std::string FieldTitle;   // the star field in view
     DateTime UT;              // as stamped
     Real JD = 0.0L;           // as stamped
+    // Who took it, from the login of its run: readings reopened after a crash keep
+    // their own students and table whoever logs in next. Set by the session.
+    std::array<std::string, 4> StudentNames;
+    std::string TableNumber;
 };
 
 }  // namespace zelt

@@ -10,9 +10,9 @@ constexpr const char* CsvLineEnd = "\r\n";
 // Four names, the table and the date stay within what the file name dialog admits.
 constexpr std::size_t MaxNamePart = 12;
 
-std::string Students(const ObservingSession& session) {
+std::string Students(const std::array<std::string, 4>& names) {
     std::string all;
-    for (const auto& name : session.StudentNames) {
+    for (const auto& name : names) {
         if (name.empty()) continue;
         if (!all.empty()) all += "; ";
         all += name;
@@ -69,9 +69,12 @@ std::string ReadingsCsv(const ObservingSession& session, const std::vector<Readi
     std::vector<std::string> cells = {"Students", "Table", "UT Date"};
     for (ReadingColumn c : columns) cells.push_back(ColumnHeading(c));
     AppendRow(out, cells);
-    std::string students = Students(session);
     for (const Reading& r : session.Readings()) {
-        cells = {students, session.TableNumber, DateCell(r.UT)};
+        // A reading keeps who took it (readings reopened after a crash were another
+        // group's); one that names nobody is this session's.
+        bool named = !r.TableNumber.empty() || r.StudentNames != std::array<std::string, 4>{};
+        cells = {Students(named ? r.StudentNames : session.StudentNames),
+                 named ? r.TableNumber : session.TableNumber, DateCell(r.UT)};
         for (ReadingColumn c : columns) cells.push_back(CellText(r, c));
         AppendRow(out, cells);
     }

@@ -8,6 +8,7 @@
 #include <locale.h>
 #include <stdlib.h>
 #include <type_traits>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,6 +146,7 @@ class FieldReader {
 public:
     explicit FieldReader(const std::vector<std::string_view>& fields) : fields_(fields) {}
     bool Ok() const { return ok_ && next_ == fields_.size(); }
+    bool AtEnd() const { return next_ >= fields_.size(); }
 
     std::string Text() {
         std::string out;
@@ -256,6 +258,8 @@ std::string EncodeReading(const Reading& r) {
     out.Number(static_cast<int>(r.UT.Time.Minute));
     out.Number(r.UT.Time.Second);
     out.Number(r.JD);
+    for (const auto& name : r.StudentNames) out.Text(name);
+    out.Text(r.TableNumber);
     return out.Finish();
 }
 
@@ -295,6 +299,11 @@ bool DecodeReading(std::string_view line, Reading& result) {
     r.UT.Time.Minute = static_cast<int8_t>(in.Number(-128, 127));
     r.UT.Time.Second = in.Real<float>();
     r.JD = in.Real<Real>();
+    // Lines written before readings kept who took them end here; the header says who.
+    if (!in.AtEnd()) {
+        for (auto& name : r.StudentNames) name = in.Text();
+        r.TableNumber = in.Text();
+    }
     if (!in.Ok() || r.Completed > r.Integrations) return false;
     if (!hasStar && (!star.Id.empty() || !star.Comment.empty())) return false;
     result = std::move(r);
@@ -327,6 +336,10 @@ SessionFileContents ParseSessionFile(std::string_view bytes) {
         }
         Reading r;
         if (!DecodeReading(line, r)) return damage(LineName(number) + " is not a reading");
+        if (r.TableNumber.empty() && r.StudentNames == std::array<std::string, 4>{}) {
+            r.StudentNames = out.StudentNames;
+            r.TableNumber = out.TableNumber;
+        }
         if (!out.Readings.empty() && r.Number <= out.Readings.back().Number)
             return damage(LineName(number) + " is out of order");
         if (out.Readings.size() >= MaxSessionReadings) return damage("it holds too many readings");
@@ -381,6 +394,56 @@ std::string SetAsideSessionFile(const std::string& path, const std::string& suff
     return "";
 }
 
+std::string SessionSlotPath(const std::string& path, int slot) {
+    if (slot <= 1) return path;
+    std::size_t slash = path.find_last_of('/');
+    std::size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
+    return path.substr(0, dot) + "-" + std::to_string(slot) + path.substr(dot);
+}
+
+SessionFileLock& SessionFileLock::operator=(SessionFileLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+int SessionFileLock::Take(const std::string& path) {
+    Release();
+    // A run that replaces its file between our open and our lock leaves us holding a
+    // lock on a name no longer there: tried again on what the name holds now.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return errno;
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            int error = S_ISDIR(held.st_mode) ? EISDIR : EINVAL;
+            ::close(fd);
+            return error;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            int error = errno == EAGAIN ? EWOULDBLOCK : errno;
+            ::close(fd);
+            return error;
+        }
+        if (::stat(path.c_str(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+            fd_ = fd;
+            return 0;
+        }
+        ::close(fd);
+    }
+    return EWOULDBLOCK;
+}
+
+void SessionFileLock::Release() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
 SessionFileWriter::~SessionFileWriter() { Close(); }
 
 int SessionFileWriter::Begin(const std::string& path, const std::array<std::string, 4>& names,
@@ -388,10 +451,42 @@ int SessionFileWriter::Begin(const std::string& path, const std::array<std::stri
     Close();
     std::string text = EncodeSessionHeader(names, table) + "\n";
     for (const Reading& r : readings) text += EncodeReading(r) + "\n";
-    WholeFileResult saved = WriteWholeFile(path, text);
-    if (!saved.Ok()) return saved.Error;
-    fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd_ < 0) return errno;
+    if (path.empty() || path.back() == '/') return EISDIR;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return EISDIR;
+    // Written whole under a temporary name and locked before it takes the file's
+    // name, so that no other copy finds this run's file unlocked for a moment.
+    std::string temp = path + ".tmp-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return errno;
+    auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return error;
+    };
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, 0666 & ~mask) != 0) {}
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno);
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        ssize_t n = ::write(fd, rest.data(), rest.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail(n < 0 ? errno : EIO);
+        rest.remove_prefix(static_cast<std::size_t>(n));
+    }
+    if (::fsync(fd) != 0) return fail(errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0) return fail(errno);
+    std::size_t slash = path.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags | O_APPEND);
+    fd_ = fd;
     path_ = path;
     return 0;
 }

@@ -29,6 +29,34 @@ inline constexpr const char* DeclinedSuffix = ".old";
 inline constexpr std::uint64_t MaxSessionFileBytes = 16u << 20;
 inline constexpr std::size_t MaxSessionReadings = 100000;
 
+// Several copies of the program may observe in one shared folder: each run holds an
+// advisory lock on its own session file for as long as it runs, and a copy that finds
+// PHOTSESS.LOG in use journals to PHOTSESS-2.LOG, PHOTSESS-3.LOG, ... instead.
+inline constexpr int MaxSessionSlots = 64;
+// The session file of the given slot (1 is the path itself).
+std::string SessionSlotPath(const std::string& path, int slot);
+
+// An advisory lock (flock) on a session file: held, the file belongs to a running copy
+// of the program and no other copy reads it as left behind, renames or replaces it.
+class SessionFileLock {
+public:
+    SessionFileLock() = default;
+    ~SessionFileLock() { Release(); }
+    SessionFileLock(SessionFileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    SessionFileLock& operator=(SessionFileLock&& other) noexcept;
+    SessionFileLock(const SessionFileLock&) = delete;
+    SessionFileLock& operator=(const SessionFileLock&) = delete;
+
+    // Locks the file at path, making an empty one when there is none. 0 when held,
+    // EWOULDBLOCK when another run holds it, else the errno (EISDIR for a folder).
+    int Take(const std::string& path);
+    void Release();
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
 std::string EncodeSessionHeader(const std::array<std::string, 4>& names, const std::string& table);
 std::string EncodeReading(const Reading& reading);  // one line, without its line end
 // False for anything but a whole, well-formed reading line.
@@ -59,7 +87,7 @@ SessionFileFound LoadSessionFile(const std::string& path);
 std::string SetAsideSessionFile(const std::string& path, const std::string& suffix);
 
 // Appends readings to the session file as they complete; each line is flushed and
-// forced to the disk before Append returns.
+// forced to the disk before Append returns. The file stays locked while it is open.
 class SessionFileWriter {
 public:
     SessionFileWriter() = default;
@@ -67,8 +95,9 @@ public:
     SessionFileWriter(const SessionFileWriter&) = delete;
     SessionFileWriter& operator=(const SessionFileWriter&) = delete;
 
-    // Writes the file whole (header and the readings given), then keeps it open to
-    // append. 0 or the errno of the failing step.
+    // Writes the file whole (header and the readings given) in place of what the path
+    // held, locked before it takes the name, then keeps it open to append. 0 or the
+    // errno of the failing step.
     int Begin(const std::string& path, const std::array<std::string, 4>& names,
               const std::string& table, const std::vector<Reading>& readings);
     int Append(const Reading& reading);

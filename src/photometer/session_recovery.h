@@ -21,12 +21,14 @@ public:
     SessionKeeper(const SessionKeeper&) = delete;
     SessionKeeper& operator=(const SessionKeeper&) = delete;
 
-    // At Start: looks at what an earlier run left, offers its readings back when it
-    // ended without Quit, then begins this run's file.
+    // At Start: takes a session file no running copy holds, looks at what earlier runs
+    // left, offers their readings back (naming whose) when one ended without Quit, then
+    // begins this run's file and holds it locked until the end.
     void Open();
     // At Quit: the file is marked as ended cleanly.
     void EndCleanly();
     bool Keeping() const { return writer_.IsOpen(); }
+    const std::string& Path() const { return path_; }
 
 private:
     void Tell(const std::string& text);
@@ -34,7 +36,8 @@ private:
 
     plat::Window& owner_;
     ObservingSession& session_;
-    std::string path_;
+    std::string base_;  // the first slot's file; other copies take numbered ones
+    std::string path_;  // this run's own file
     SessionFileWriter writer_;
     int token_ = 0;
     bool failing_ = false;  // an append failed; told once until one succeeds again

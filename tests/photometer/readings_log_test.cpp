@@ -17,10 +17,13 @@
 #include "lab_session.h"
 #include "photometer/observing_session.h"
 #include "photometer/photo_window.h"
+#include "photometer/readings_csv.h"
 #include "photometer/readings_log_window.h"
+#include "photometer/reading_columns.h"
 #include "photometer/session_file.h"
 #include "platform/message_box.h"
 #include "shell/file_name_dialog.h"
+#include "shell/login_dialog.h"
 #include "telescope/telescope_window.h"
 
 namespace zelt {
@@ -318,7 +321,7 @@ TEST_F(Notebook, AfterAnUncleanEndTheReadingsAreOfferedBack) {
     // The window goes without Quit, as in a crash: the file has no end mark.
     OpenMain();
     LogIn("Ann Student");
-    pt::ExpectBox("The last run ended without Quit.\r\nDo You Want to Reopen its 2 readings?", "Readings Found",
+    pt::ExpectBox("The last run of Ann Student ended without Quit.\r\nDo You Want to Reopen its 2 readings?", "Readings Found",
                   plat::IdYes);
     StartObserving();
     ASSERT_EQ(Main().Session->Readings().size(), 2u);
@@ -345,12 +348,91 @@ TEST_F(Notebook, ADeclinedOfferKeepsTheOldFileBeside) {
     Read();
     OpenMain();
     LogIn("Ann Student");
-    pt::ExpectBox("The last run ended without Quit.\r\nDo You Want to Reopen its 1 reading?", "Readings Found",
+    pt::ExpectBox("The last run of Ann Student ended without Quit.\r\nDo You Want to Reopen its 1 reading?", "Readings Found",
                   plat::IdNo);
     StartObserving();
     EXPECT_TRUE(Main().Session->Readings().empty());
     EXPECT_EQ(LoadSessionFile(std::string(SessionFileName) + DeclinedSuffix).Contents.Readings.size(), 1u);
     EXPECT_TRUE(LoadSessionFile(SessionFileName).Contents.Readings.empty());
+}
+
+// A session file left by Ann and Bo at table 7 after a crash: two readings, no end.
+std::string CrashedRunOfAnnAndBo() {
+    std::string text = EncodeSessionHeader({"Ann Smith", "Bo Jones", "", ""}, "7") + "\n";
+    for (int n = 1; n <= 2; ++n) {
+        Reading r;
+        r.Number = n;
+        r.UT = {2024, 3, 10, {21, 5, 0.0f}};
+        r.StudentNames = {"Ann Smith", "Bo Jones", "", ""};
+        r.TableNumber = "7";
+        text += EncodeReading(r) + "\n";
+    }
+    return text;
+}
+
+TEST_F(Notebook, ReopenedReadingsKeepTheirOwnStudentsAndTable) {
+    std::ofstream(Dir() / SessionFileName, std::ios::binary) << CrashedRunOfAnnAndBo();
+    OpenMain();
+    pt::ExpectDialog("LOGIN", {pt::Type(IdFirstName, "Carl"), pt::Type(IdTableNumber, "3"), pt::Press(1)});
+    pt::ExpectBox("Have You Finished Logging In?", "Login Complete", plat::IdYes);
+    ASSERT_TRUE(Main().ChooseMenuItem(CmLogIn));
+    pt::ExpectBox("The last run of Ann Smith and Bo Jones at table 7 ended without Quit.\r\n"
+                  "Do You Want to Reopen its 2 readings?",
+                  "Readings Found", plat::IdYes);
+    StartObserving();
+    ReadyToRead();
+    Read();
+    // In the CSV and in the session file, the reopened readings are still Ann and Bo's.
+    std::vector<std::vector<std::string>> rows = CsvRows(ReadingsCsv(*Main().Session, ReadingColumns(true, true)));
+    ASSERT_EQ(rows.size(), 4u);
+    for (int n = 1; n <= 2; ++n) {
+        EXPECT_EQ(rows[n][0], "Ann Smith; Bo Jones");
+        EXPECT_EQ(rows[n][1], "7");
+    }
+    EXPECT_EQ(rows[3][0], "Carl");
+    EXPECT_EQ(rows[3][1], "3");
+    SessionFileContents kept = LoadSessionFile(SessionFileName).Contents;
+    ASSERT_EQ(kept.Readings.size(), 3u);
+    EXPECT_EQ(kept.StudentNames[0], "Carl");
+    EXPECT_EQ(kept.Readings[0].StudentNames[1], "Bo Jones");
+    EXPECT_EQ(kept.Readings[1].TableNumber, "7");
+    EXPECT_EQ(kept.Readings[2].StudentNames[0], "Carl");
+    EXPECT_EQ(kept.Readings[2].TableNumber, "3");
+}
+
+TEST_F(Notebook, AFileInUseByAnotherCopyIsLeftAloneAndOfferedOnceItEnded) {
+    // Another copy of the program runs in this folder: its file is locked and has no end.
+    std::string running = CrashedRunOfAnnAndBo();
+    std::ofstream(Dir() / SessionFileName, std::ios::binary) << running;
+    SessionFileLock other;
+    ASSERT_EQ(other.Take(SessionFileName), 0);
+    StartRun();  // no offer: no box is expected
+    ReadyToRead();
+    Read();
+    EXPECT_EQ(ReadAll(Dir() / SessionFileName), running);
+    EXPECT_FALSE(fs::exists(Dir() / (std::string(SessionFileName) + DeclinedSuffix)));
+    SessionFileContents own = LoadSessionFile("PHOTSESS-2.LOG").Contents;
+    ASSERT_EQ(own.Readings.size(), 1u);
+    EXPECT_EQ(own.StudentNames[0], "Ann Student");
+    // A third copy finds both in use and takes the next number.
+    SessionFileLock third;
+    EXPECT_EQ(third.Take("PHOTSESS-2.LOG"), EWOULDBLOCK);
+
+    // Both copies end without Quit; the next Start offers each run's readings, naming whose.
+    other.Release();
+    OpenMain();
+    LogIn("Ann Student");
+    pt::ExpectBox("The last run of Ann Smith and Bo Jones at table 7 ended without Quit.\r\n"
+                  "Do You Want to Reopen its 2 readings?",
+                  "Readings Found", plat::IdNo);
+    pt::ExpectBox("The last run of Ann Student ended without Quit.\r\nDo You Want to Reopen its 1 reading?",
+                  "Readings Found", plat::IdYes);
+    StartObserving();
+    ASSERT_EQ(Main().Session->Readings().size(), 1u);
+    EXPECT_EQ(ReadAll(Dir() / (std::string(SessionFileName) + DeclinedSuffix)), running);
+    EXPECT_EQ(LoadSessionFile("PHOTSESS-2.LOG.old").Contents.Readings.size(), 1u);
+    EXPECT_FALSE(fs::exists(Dir() / "PHOTSESS-2.LOG"));  // taken in: not offered again
+    EXPECT_EQ(LoadSessionFile(SessionFileName).Contents.Readings.size(), 1u);
 }
 
 TEST_F(Notebook, ADamagedSessionFileIsReportedAndSetAside) {
@@ -371,7 +453,7 @@ TEST_F(Notebook, ADamagedSessionFileIsReportedAndSetAside) {
                           ").\r\nIt has been renamed PHOTSESS.LOG.damaged.",
                       "Session File", plat::IdOk);
         if (c.offered)
-            pt::ExpectBox("The last run ended without Quit.\r\nDo You Want to Reopen its 1 reading?",
+            pt::ExpectBox("The last run of Ann Student at table 1 ended without Quit.\r\nDo You Want to Reopen its 1 reading?",
                           "Readings Found", plat::IdYes);
         StartObserving();
         EXPECT_EQ(Main().Session->Readings().size(), c.offered ? 1u : 0u);

@@ -61,6 +61,8 @@ void ExpectSameReading(const Reading& a, const Reading& b) {
     EXPECT_EQ(a.UT.Time.Minute, b.UT.Time.Minute);
     EXPECT_EQ(a.UT.Time.Second, b.UT.Time.Second);
     EXPECT_TRUE(SameReal(a.JD, b.JD));
+    EXPECT_EQ(a.StudentNames, b.StudentNames);
+    EXPECT_EQ(a.TableNumber, b.TableNumber);
 }
 
 TEST(SessionFileCodec, EveryFieldReadsBackExactly) {
@@ -78,6 +80,8 @@ TEST(SessionFileCodec, EveryFieldReadsBackExactly) {
     awkward.FieldTitle = "";
     awkward.UT.Time.Second = 59.99f;
     awkward.JD = 2460380.0702222222222222L;
+    awkward.StudentNames = {"Ann\tSmith", "", "Bo %", ""};
+    awkward.TableNumber = "7";
     for (const Reading& r : {samples::SkyV(), samples::StarB(), awkward}) {
         std::string line = EncodeReading(r);
         EXPECT_EQ(line.find('\n'), std::string::npos);
@@ -110,6 +114,8 @@ std::string FileOf(const std::vector<Reading>& readings, bool end) {
 TEST(SessionFileParse, CleanAndUncleanEnds) {
     Reading second = samples::StarB();
     second.Number = 2;
+    second.StudentNames = {"Ann", "", "", ""};
+    second.TableNumber = "3";
     SessionFileContents unclean = ParseSessionFile(FileOf({samples::SkyV(), second}, false));
     EXPECT_FALSE(unclean.Damaged);
     EXPECT_FALSE(unclean.CleanEnd);
@@ -237,6 +243,53 @@ TEST_F(SessionFileOnDisk, MissingUnreadableAndSetAside) {
     EXPECT_FALSE(fs::exists(path));
     EXPECT_EQ(Read(aside), "garbage");
     EXPECT_EQ(Read(path + DamagedSuffix), "an earlier one");
+}
+
+TEST_F(SessionFileOnDisk, TheWritersFileIsLockedForItsWholeRun) {
+    EXPECT_EQ(SessionSlotPath("PHOTSESS.LOG", 1), "PHOTSESS.LOG");
+    EXPECT_EQ(SessionSlotPath("PHOTSESS.LOG", 2), "PHOTSESS-2.LOG");
+    EXPECT_EQ(SessionSlotPath("a.b/PHOTSESS", 12), "a.b/PHOTSESS-12");
+
+    std::string path = Path(SessionFileName);
+    SessionFileLock claim;
+    ASSERT_EQ(claim.Take(path), 0);  // made, empty, when there was none
+    EXPECT_TRUE(fs::exists(path));
+    SessionFileLock second;
+    EXPECT_EQ(second.Take(path), EWOULDBLOCK);
+    // Begin puts a new file in place; the lock goes with it, and stays after the claim ends.
+    SessionFileWriter writer;
+    ASSERT_EQ(writer.Begin(path, {"Ann", "", "", ""}, "3", {samples::SkyV()}), 0);
+    claim.Release();
+    EXPECT_EQ(second.Take(path), EWOULDBLOCK);
+    ASSERT_EQ(writer.Append(samples::StarB()), 0);
+    ASSERT_EQ(writer.MarkCleanEnd(), 0);
+    EXPECT_EQ(second.Take(path), 0);
+    EXPECT_EQ(LoadSessionFile(path).Contents.Readings.size(), 2u);
+    EXPECT_EQ(SessionFileLock().Take(Path("")), EISDIR);
+}
+
+TEST_F(SessionFileOnDisk, ReadingLinesWithoutTheirStudentsAreTheHeadersOnes) {
+    // A reading line as written before readings kept who took them: the fields up to JD.
+    Reading r = samples::SkyV();
+    std::string line = EncodeReading(r);
+    std::string body = line.substr(0, line.rfind('\t'));
+    for (int field = 0; field < 5; ++field) body = body.substr(0, body.rfind('\t'));
+    uint32_t h = 2166136261u;
+    for (unsigned char c : body) h = (h ^ c) * 16777619u;
+    char sum[9];
+    std::snprintf(sum, sizeof sum, "%08X", h);
+    std::string text = EncodeSessionHeader({"Ann", "Bob", "", ""}, "3") + "\n" + body + "\t" + sum + "\n";
+    r.StudentNames = {"Cy", "", "", ""};
+    r.TableNumber = "9";
+    r.Number = 2;
+    text += EncodeReading(r) + "\n";
+    SessionFileContents got = ParseSessionFile(text);
+    ASSERT_FALSE(got.Damaged) << got.Problem;
+    ASSERT_EQ(got.Readings.size(), 2u);
+    EXPECT_EQ(got.Readings[0].StudentNames[1], "Bob");
+    EXPECT_EQ(got.Readings[0].TableNumber, "3");
+    EXPECT_EQ(got.Readings[1].StudentNames[0], "Cy");
+    EXPECT_EQ(got.Readings[1].TableNumber, "9");
 }
 
 TEST_F(SessionFileOnDisk, ABeginThatFailsLeavesNoFile) {
