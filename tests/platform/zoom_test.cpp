@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QMouseEvent>
 #include <QTimer>
 #include <memory>
@@ -187,6 +188,52 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 
 namespace plat_test {
 namespace {
+
+// A window's scroll bars look at a zoom as they do unzoomed, enlarged pixel for pixel,
+// and their arrows and thumb lie where they would, times the factor.
+TEST_F(ZoomTest, ScrollBarsAreTheUnzoomedOnesEnlarged) {
+    auto* popup = new LogWindow(main.get(), "popup", &log);
+    popup->SetKind(plat::WindowKind::Popup);
+    plat::WindowStyle style;
+    style.scrollBars = true;
+    popup->SetStyle(style);
+    popup->SetSize(120, 150);
+    popup->Create();
+    popup->SetScrollRange(0, 40);
+    popup->SetScrollPage(0, 10);
+    QScrollBar* bar = popup->PeerOf()->vbar;
+    auto parts = [bar] {
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = bar->orientation();
+        option.minimum = bar->minimum();
+        option.maximum = bar->maximum();
+        option.pageStep = bar->pageStep();
+        option.sliderPosition = option.sliderValue = bar->sliderPosition();
+        option.subControls = QStyle::SC_All;
+        std::vector<QRect> rects;
+        for (auto part : {QStyle::SC_ScrollBarSubLine, QStyle::SC_ScrollBarAddLine, QStyle::SC_ScrollBarSlider})
+            rects.push_back(bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, part, bar));
+        return rects;
+    };
+    const QImage one = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const std::vector<QRect> partsAtOne = parts();
+    for (int k : {2, 3}) {
+        plat::SetZoom(k);
+        const QImage big = bar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(big.size(), one.size() * k);
+        int wrong = 0;
+        for (int y = 0; y < big.height(); ++y)
+            for (int x = 0; x < big.width(); ++x) wrong += big.pixel(x, y) != one.pixel(x / k, y / k);
+        EXPECT_EQ(wrong, 0) << "pixels differing at " << k << "x";
+        const std::vector<QRect> partsAtK = parts();
+        for (std::size_t i = 0; i < 2; ++i)  // the arrows exactly; the thumb within a pixel's rounding
+            EXPECT_EQ(partsAtK[i], QRect(partsAtOne[i].topLeft() * k, partsAtOne[i].size() * k)) << k << "x arrow " << i;
+        EXPECT_NEAR(partsAtK[2].top(), partsAtOne[2].top() * k, k);
+        EXPECT_NEAR(partsAtK[2].height(), partsAtOne[2].height() * k, 2 * k);
+    }
+    popup->Destroy();
+}
 
 // The zoom keys work in every window of the program, not only in the main one.
 TEST_F(ZoomTest, TheZoomKeysWorkInAPopupToo) {

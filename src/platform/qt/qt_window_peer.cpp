@@ -181,7 +181,7 @@ void Window::Peer::Build(Window& w) {
 
     if (w.style_.scrollBars) {
         for (ScrollBar which : {ScrollBar::Horizontal, ScrollBar::Vertical}) {
-            auto* bar = new QScrollBar(which == ScrollBar::Horizontal ? Qt::Horizontal : Qt::Vertical, outer);
+            auto* bar = new detail::ZoomedScrollBar(which == ScrollBar::Horizontal ? Qt::Horizontal : Qt::Vertical, outer);
             bar->setTracking(false);
             (which == ScrollBar::Horizontal ? p.hbar : p.vbar) = bar;
             Window* self = &w;

@@ -4,7 +4,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 
 #include "platform/zoom.h"
 
@@ -97,6 +104,63 @@ bool SendKey(Window* w, const QKeyEvent& event, bool navigationOnly) {
 void ClientWidget::keyPressEvent(QKeyEvent* event) {
     if (SendKey(host, *event, false)) { event->accept(); return; }
     QWidget::keyPressEvent(event);
+}
+
+namespace {
+
+// The application's style with the scroll bar's thickness and shortest thumb grown by
+// the zoom, so that arrows stay square and every part grows by the factor.
+class ZoomedScrollBarStyle : public QProxyStyle {
+public:
+    ZoomedScrollBarStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        if (metric == PM_ScrollBarExtent || metric == PM_ScrollBarSliderMin) return value * Zoom();
+        return value;
+    }
+};
+
+QStyle* ScrollBarStyle() {
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new ZoomedScrollBarStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+}  // namespace
+
+ZoomedScrollBar::ZoomedScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
+    setStyle(ScrollBarStyle());
+}
+
+void ZoomedScrollBar::paintEvent(QPaintEvent* event) {
+    const int k = Zoom();
+    if (k == 1) return QScrollBar::paintEvent(event);
+    const QSize one(width() / k, height() / k);
+    if (one.isEmpty()) return;
+    QImage image(one, QImage::Format_ARGB32_Premultiplied);
+    image.fill(palette().color(QPalette::Window));
+    {
+        QPainter painter(&image);
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        // The part under the mouse (pressed or not), found where it lies at the zoom.
+        if (isSliderDown()) {
+            option.activeSubControls = QStyle::SC_ScrollBarSlider;
+            option.state |= QStyle::State_Sunken;
+        } else if (underMouse()) {
+            option.activeSubControls = style()->hitTestComplexControl(QStyle::CC_ScrollBar, &option, mapFromGlobal(QCursor::pos()), this);
+            if (QGuiApplication::mouseButtons() & Qt::LeftButton) option.state |= QStyle::State_Sunken;
+        }
+        option.rect = QRect(QPoint(0, 0), one);
+        // The application's own style, whose sizes are those of factor 1.
+        QApplication::style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+    }
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), ScaleUp(image, k));
 }
 
 HookedButton::HookedButton(PushButton* b, const QString& text, QWidget* parent) : QPushButton(text, parent), button(b) {}

@@ -1,6 +1,7 @@
 #pragma once
 // The Qt widgets behind windows and buttons.
 #include <QPushButton>
+#include <QScrollBar>
 #include <QWidget>
 
 #include "backend_peers.h"
@@ -49,6 +50,16 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+};
+
+// A window's scroll bar: at a zoom its parts lie where they would at factor 1 times the
+// factor, and it is drawn as at factor 1 and enlarged pixel for pixel, arrows included.
+class ZoomedScrollBar : public QScrollBar {
+public:
+    ZoomedScrollBar(Qt::Orientation orientation, QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 }  // namespace plat::detail
