@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QMessageBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -10,6 +13,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "platform/message_box.h"
 #include "platform/qt/backend_peers.h"
 #include "platform/qt/widgets.h"
 #include "platform/zoom.h"
@@ -174,6 +178,41 @@ TEST_F(ZoomTest, AZoomedPopupStaysWithinTheScreen) {
     }
 }
 
+}  // namespace
+}  // namespace plat_test
+
+// What a real key press goes through first: the application's shortcuts.
+Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
+                                               const QString& text = QString(), bool autorep = false, ushort count = 1);
+
+namespace plat_test {
+namespace {
+
+// The zoom keys work in every window of the program, not only in the main one.
+TEST_F(ZoomTest, TheZoomKeysWorkInAPopupToo) {
+    auto* popup = new LogWindow(main.get(), "popup", &log);
+    popup->SetKind(plat::WindowKind::Popup);
+    popup->SetSize(100, 60);
+    popup->Create();
+    main->Show(true);
+    popup->Show(true);
+    QWidget* outer = popup->PeerOf()->outer;
+    outer->activateWindow();
+    for (int i = 0; i < 10 && QApplication::activeWindow() != outer; ++i) QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), outer);
+    struct Press { int key; Qt::KeyboardModifiers modifiers; int expected; };
+    const Press presses[] = {{Qt::Key_Plus, Qt::ControlModifier, 2},
+                             {Qt::Key_Equal, Qt::ControlModifier, 3},
+                             {Qt::Key_Plus, Qt::ControlModifier, 3},
+                             {Qt::Key_Minus, Qt::ControlModifier, 2},
+                             {Qt::Key_Minus, Qt::NoModifier, 2}};
+    for (const auto& p : presses) {
+        qt_sendShortcutOverrideEvent(popup->PeerOf()->client, 0, p.key, p.modifiers);
+        EXPECT_EQ(plat::Zoom(), p.expected) << "key " << p.key;
+    }
+    popup->Destroy();
+}
+
 TEST_F(ZoomTest, AChosenFactorIsToldToTheObserverTheProgramsOwnIsNot) {
     std::vector<int> told;
     plat::SetZoomObserver([&told](int k) { told.push_back(k); });
@@ -204,6 +243,57 @@ TEST(ZoomDialog, EveryBoxAndTheFontGrowByTheFactor) {
         qobject_cast<QPushButton*>(ok)->click();
     });
     EXPECT_EQ(dialog.Execute(), plat::IdOk);
+    plat::SetZoom(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Outside a test session: a real message box, whose margins, spacing and buttons grow
+// with the factor as its text does.
+TEST(ZoomMessageBox, MarginsSpacingAndButtonsGrowByTheFactor) {
+    struct Seen {
+        QMargins margins, buttonMargins;
+        int spacingX = 0, spacingY = 0, buttonSpacing = 0;
+        std::vector<QSize> buttons;
+        int textRoom = 0;  // from the text's right end to the box's right edge
+    };
+    auto show = [](int k) {
+        plat::SetZoom(k);
+        Seen seen;
+        QTimer::singleShot(0, [&seen] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return ADD_FAILURE() << "no message box";
+            box->layout()->activate();
+            auto* grid = qobject_cast<QGridLayout*>(box->layout());
+            seen.margins = grid->contentsMargins();
+            seen.spacingX = grid->horizontalSpacing();
+            seen.spacingY = grid->verticalSpacing();
+            auto* buttonBox = box->findChild<QDialogButtonBox*>();
+            seen.buttonMargins = buttonBox->layout()->contentsMargins();
+            seen.buttonSpacing = buttonBox->layout()->spacing();
+            for (QAbstractButton* b : box->buttons()) seen.buttons.push_back(b->size());
+            const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            seen.textRoom = box->width() - label->geometry().left() -
+                            QFontMetrics(label->font()).horizontalAdvance(label->text());
+            box->button(QMessageBox::Yes)->click();
+        });
+        EXPECT_EQ(plat::detail::ShowMessageBox(nullptr, "Save the readings?", "Readings",
+                                               plat::MbYesNoCancel | plat::MbIconQuestion),
+                  plat::IdYes);
+        return seen;
+    };
+    const Seen one = show(1);
+    ASSERT_EQ(one.buttons.size(), 3u);
+    for (int k : {2, 3}) {
+        const Seen big = show(k);
+        EXPECT_EQ(big.margins, one.margins * k) << k << "x";
+        EXPECT_EQ(big.buttonMargins, one.buttonMargins * k) << k << "x";
+        EXPECT_EQ(big.spacingX, one.spacingX * k) << k << "x";
+        EXPECT_EQ(big.spacingY, one.spacingY * k) << k << "x";
+        EXPECT_EQ(big.buttonSpacing, one.buttonSpacing * k) << k << "x";
+        ASSERT_EQ(big.buttons.size(), one.buttons.size());
+        for (std::size_t i = 0; i < one.buttons.size(); ++i) EXPECT_EQ(big.buttons[i], one.buttons[i] * k) << k << "x";
+        EXPECT_GE(big.textRoom, one.margins.right() * k) << "the text runs into the right margin at " << k << "x";
+    }
     plat::SetZoom(1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <algorithm>
@@ -31,6 +33,38 @@ QString BoxText(const std::string& text) {
     return s;
 }
 
+// The font alone makes the text larger, not the room around it: margins, spacing and
+// the buttons grow by the factor too, from their sizes at factor 1.
+void ZoomBoxGeometry(QMessageBox& box, int k, const QFont& base) {
+    if (k == 1) return;
+    auto grow = [k](QLayout* layout) {
+        if (!layout) return;
+        const QMargins m = layout->contentsMargins();
+        layout->setContentsMargins(m.left() * k, m.top() * k, m.right() * k, m.bottom() * k);
+        if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+            grid->setHorizontalSpacing(std::max(grid->horizontalSpacing(), 0) * k);
+            grid->setVerticalSpacing(std::max(grid->verticalSpacing(), 0) * k);
+        } else {
+            layout->setSpacing(std::max(layout->spacing(), 0) * k);
+        }
+    };
+    grow(box.layout());
+    if (auto* buttons = box.findChild<QDialogButtonBox*>()) grow(buttons->layout());
+    // A button's size at factor 1 is its size hint in the unzoomed font, with its icon
+    // at its own size.
+    // (The size is set explicitly, or the button would take the box's zoomed one.)
+    QFont one = base;
+    if (base.pixelSize() > 0) one.setPixelSize(base.pixelSize());
+    else one.setPointSizeF(base.pointSizeF());
+    for (QAbstractButton* b : box.buttons()) {
+        b->setFont(one);
+        const QSize atOne = b->sizeHint().expandedTo(b->minimumSizeHint());
+        b->setFont(QFont());  // the box's again
+        b->setIconSize(b->iconSize() * k);
+        b->setFixedSize(atOne * k);
+    }
+}
+
 }  // namespace
 
 int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned style) {
@@ -38,6 +72,7 @@ int ShowMessageBox(Window* owner, const std::string& text, const std::string& ca
     if (owner && owner->PeerOf() && owner->PeerOf()->outer) parent = owner->PeerOf()->outer->window();
 
     QMessageBox box(parent);
+    const QFont baseFont = box.font();
     box.setWindowTitle(FromAnsi(caption));
     box.setTextFormat(Qt::PlainText);
     box.setText(BoxText(text));
@@ -74,7 +109,7 @@ int ShowMessageBox(Window* owner, const std::string& text, const std::string& ca
         default: choices = {{QMessageBox::Ok, IdOk}}; break;
     }
     for (const auto& c : choices) box.addButton(c.button);
-    for (QAbstractButton* b : box.buttons()) b->setIconSize(b->iconSize() * Zoom());
+    ZoomBoxGeometry(box, Zoom(), baseFont);
     box.setDefaultButton(choices.front().button);  // the first button is the default
     int escape = IdCancel;
     NoEscape filter;

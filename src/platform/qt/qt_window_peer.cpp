@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QStyleOptionMenuItem>
 #include <algorithm>
 #include <optional>
 
@@ -27,6 +28,43 @@ bool HasBorder(const Window& w, const WindowStyle& style) { return KindOf(w) == 
 
 // Scroll bars are Qt's own widgets: at a zoom they are made that much thicker.
 int ScrollBarExtent() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) * Zoom(); }
+
+// The menu bar's item padding and spacing at factor k: what the style adds around an
+// item's text at factor 1, times k.
+QString MenuBarSheet(const QMenuBar& bar, const QFont& base, int k) {
+    QStyleOptionMenuItem option;
+    option.initFrom(&bar);
+    option.menuItemType = QStyleOptionMenuItem::Normal;
+    option.text = QStringLiteral("View");
+    option.font = base;
+    const QSize text = QFontMetrics(base).size(Qt::TextShowMnemonic, option.text);
+    const QSize item = bar.style()->sizeFromContents(QStyle::CT_MenuBarItem, &option, text, &bar);
+    const int padX = std::max(item.width() - text.width(), 0) * k / 2;
+    const int padY = std::max(item.height() - text.height(), 0) * k / 2;
+    const int spacing = bar.style()->pixelMetric(QStyle::PM_MenuBarItemSpacing, nullptr, &bar) * k;
+    return QStringLiteral("QMenuBar { spacing: %1px; } QMenuBar::item { padding: %2px %3px; }")
+        .arg(spacing).arg(padY).arg(padX);
+}
+
+// The zoom keys: one step larger or smaller in whichever window of the program is
+// active. They hang on the first frame and are made again if it goes; one set only,
+// since two shortcuts for the same keys in one application would cancel each other.
+void AddZoomKeys(QWidget* frame) {
+    static QPointer<QWidget> owner;
+    if (owner) return;
+    owner = frame;
+    const std::pair<QKeySequence, int> keys[] = {{QKeySequence(QKeySequence::ZoomIn), 1},
+                                                 {QKeySequence(QKeySequence::ZoomOut), -1},
+                                                 {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1}};
+    for (const auto& [sequence, step] : keys) {
+        auto* shortcut = new QShortcut(sequence, frame);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, shortcut, [step = step] {
+            detail::EventScope scope;
+            ChooseZoom(ZoomStep(Zoom(), step));
+        });
+    }
+}
 
 void MakeButtonPeer(Window& owner, PushButton& button) {
     Window::Peer* p = owner.PeerOf();
@@ -131,22 +169,8 @@ void Window::Peer::Build(Window& w) {
         p.menuHeightAtOne = bar->sizeHint().height();
         ZoomMenus(p);
         p.menuHeight = bar->sizeHint().height();
-        // The zoom keys: one step larger or smaller, wherever the focus is in the frame.
-        if (kind == WindowKind::Frame) {
-            for (const auto& [keys, step] : {std::pair{QKeySequence::ZoomIn, 1}, std::pair{QKeySequence::ZoomOut, -1}}) {
-                auto* shortcut = new QShortcut(keys, outer);
-                QObject::connect(shortcut, &QShortcut::activated, shortcut, [step = step] {
-                    detail::EventScope scope;
-                    ChooseZoom(ZoomStep(Zoom(), step));
-                });
-            }
-            auto* equals = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), outer);
-            QObject::connect(equals, &QShortcut::activated, equals, [] {
-                detail::EventScope scope;
-                ChooseZoom(ZoomStep(Zoom(), 1));
-            });
-        }
     }
+    if (kind == WindowKind::Frame) AddZoomKeys(outer);
 
     auto* client = new detail::ClientWidget(&w, outer);
     p.client = client;
@@ -336,6 +360,10 @@ void Window::Peer::ZoomMenus(Peer& p) {
     static const QFont base = p.menuBar->font();
     p.menuBar->setFont(detail::Zoomed(base, k));
     if (p.corner) p.corner->setFont(detail::Zoomed(base, k));
+    // The room around and between the bar's items grows with the text.
+    const QString sheet = k == 1 ? QString() : MenuBarSheet(*p.menuBar, base, k);
+    p.menuBar->setStyleSheet(sheet);
+    if (p.corner) p.corner->setStyleSheet(sheet);
     // Pop-up menus are windows of their own: the font does not reach them by itself.
     for (QMenu* menu : p.menuBar->findChildren<QMenu*>()) menu->setFont(detail::Zoomed(base, k));
 }
