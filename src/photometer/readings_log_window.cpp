@@ -8,6 +8,7 @@
 #include "photometer/readings_csv.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
+#include "platform/zoom.h"
 #include "shell/file_name_dialog.h"
 
 namespace zelt {
@@ -39,13 +40,19 @@ ReadingsLogWindow::ReadingsLogWindow(plat::Window& owner, ObservingSession& sess
     style.minimizeBox = true;
     style.maximizeBox = true;
     style.scrollBars = true;
+    style.keys = true;  // PageUp/PageDown, Home/End and the arrows scroll
     SetStyle(style);
     SetIcon("ICON_2");
     SetMenu(LogMenu());
     // Lines, margins and the vertical scroll bar, before the font can be measured.
     int lineWidth = static_cast<int>(LogHeading(columns_).size()) * 8 + 2 * Margin + 24;
-    SetSize(std::min(lineWidth, ReadingsLogMaxWidth), ReadingsLogHeight);
-    SetPosition(40, 140);
+    // As wide as its lines, within the screen (at the zoom in force) right of where it opens.
+    constexpr int Left = 40;
+    int widest = ReadingsLogMaxWidth;
+    plat::Size screen = plat::AvailableScreenSize();
+    if (screen.cx > 0) widest = std::max(200, screen.cx / plat::Zoom() - Left - 16);
+    SetSize(std::min(lineWidth, widest), ReadingsLogHeight);
+    SetPosition(Left, 140);
     SetClassName("ReadingsLog");
     ObservingSessionHooks hooks;
     hooks.ReadingAdded = [this](const Reading&) { ShowNewest(); };
@@ -76,7 +83,9 @@ void ReadingsLogWindow::SetupWindow() {
     dc.SelectFont(font);
     charWidth_ = std::max(1, static_cast<int>(cell.cx));
     lineHeight_ = std::max(1, static_cast<int>(cell.cy) + 2);
+    // Opened on a long run (readings reopened after a crash): the newest are in view.
     SetScroll();
+    ScrollTo(0, Scroll().yRange);
 }
 
 // Units of one character across and one line down; the range lets the last line
@@ -129,6 +138,21 @@ void ReadingsLogWindow::Paint(plat::Surface& surface) {
     surface.LineTo(left + ClientWidth(), top + Margin + lineHeight_ + 2);
     surface.SelectFont(font);
     surface.SetBackgroundMode(mode);
+}
+
+void ReadingsLogWindow::OnKey(int key) {
+    const plat::ScrollState& s = Scroll();
+    switch (key) {
+        case plat::KeyUp: UserScroll(plat::ScrollBar::Vertical, plat::ScrollAction::LineUp); break;
+        case plat::KeyDown: UserScroll(plat::ScrollBar::Vertical, plat::ScrollAction::LineDown); break;
+        case plat::KeyPageUp: UserScroll(plat::ScrollBar::Vertical, plat::ScrollAction::PageUp); break;
+        case plat::KeyPageDown: UserScroll(plat::ScrollBar::Vertical, plat::ScrollAction::PageDown); break;
+        case plat::KeyLeft: UserScroll(plat::ScrollBar::Horizontal, plat::ScrollAction::LineUp); break;
+        case plat::KeyRight: UserScroll(plat::ScrollBar::Horizontal, plat::ScrollAction::LineDown); break;
+        case plat::KeyHome: ScrollTo(0, 0); break;
+        case plat::KeyEnd: ScrollTo(s.xPos, s.yRange); break;
+        default: break;
+    }
 }
 
 void ReadingsLogWindow::OnCommand(int id) {

@@ -15,7 +15,8 @@ namespace zelt {
 // The log's own menu command.
 inline constexpr int CmLogSaveCsv = 141;
 
-// The log opens as wide as its lines (the fixed font's 8-pixel cells), at most this wide.
+// The log opens as wide as its lines (the fixed font's 8-pixel cells), within the
+// screen; this wide at most where the screen's size is not known.
 inline constexpr int ReadingsLogMaxWidth = 900, ReadingsLogHeight = 300;
 inline constexpr const char* ReadingsLogTitle = "Readings";
 inline constexpr const char* SaveCsvCaption = "Save As CSV";
@@ -39,6 +40,7 @@ public:
     void SetupWindow() override;
     void Paint(plat::Surface& surface) override;
     void OnCommand(int id) override;
+    void OnKey(int key) override;
     void OnSize(int width, int height, bool minimized) override;
     void OnDestroy() override;
 

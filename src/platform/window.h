@@ -52,7 +52,7 @@ struct ScrollState {
 
 // Keys as OnKey receives them: a printable character's own code (below 0x80), or these.
 enum KeyCode : int {
-    KeyPageUp = 0x121, KeyPageDown = 0x122, KeyLeft = 0x125, KeyUp = 0x126, KeyRight = 0x127, KeyDown = 0x128,
+    KeyPageUp = 0x121, KeyPageDown = 0x122, KeyEnd = 0x123, KeyHome = 0x124, KeyLeft = 0x125, KeyUp = 0x126, KeyRight = 0x127, KeyDown = 0x128,
 };
 
 enum class ScrollBar { Horizontal, Vertical };

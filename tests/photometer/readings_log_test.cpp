@@ -400,6 +400,35 @@ TEST_F(Notebook, ReopenedReadingsKeepTheirOwnStudentsAndTable) {
     EXPECT_EQ(kept.Readings[2].TableNumber, "3");
 }
 
+TEST_F(Notebook, ALongReopenedLogOpensOnItsNewestAndScrollsByKeys) {
+    std::string text = EncodeSessionHeader({"Ann Student", "", "", ""}, "") + "\n";
+    for (int n = 1; n <= 60; ++n) {
+        Reading r;
+        r.Number = n;
+        text += EncodeReading(r) + "\n";
+    }
+    std::ofstream(Dir() / SessionFileName, std::ios::binary) << text;
+    OpenMain();
+    LogIn("Ann Student");
+    pt::ExpectBox("The last run of Ann Student ended without Quit.\r\nDo You Want to Reopen its 60 readings?",
+                  "Readings Found", plat::IdYes);
+    StartObserving();
+    ReadingsLogWindow& log = OpenLog();
+    const plat::ScrollState& s = log.Scroll();
+    ASSERT_GT(s.yRange, 0);
+    EXPECT_EQ(s.yPos, s.yRange);
+    log.PressKey(plat::KeyHome);
+    EXPECT_EQ(s.yPos, 0);
+    log.PressKey(plat::KeyPageDown);
+    EXPECT_EQ(s.yPos, s.yPage);
+    log.PressKey(plat::KeyDown);
+    EXPECT_EQ(s.yPos, s.yPage + 1);
+    log.PressKey(plat::KeyPageUp);
+    EXPECT_EQ(s.yPos, 1);
+    log.PressKey(plat::KeyEnd);
+    EXPECT_EQ(s.yPos, s.yRange);
+}
+
 TEST_F(Notebook, AFileInUseByAnotherCopyIsLeftAloneAndOfferedOnceItEnded) {
     // Another copy of the program runs in this folder: its file is locked and has no end.
     std::string running = CrashedRunOfAnnAndBo();

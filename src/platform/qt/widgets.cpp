@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
+#include <cstdlib>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QApplication>
@@ -82,6 +84,8 @@ int KeyCodeOf(const QKeyEvent& event) {
         case Qt::Key_Down: return KeyDown;
         case Qt::Key_PageUp: return KeyPageUp;
         case Qt::Key_PageDown: return KeyPageDown;
+        case Qt::Key_Home: return KeyHome;
+        case Qt::Key_End: return KeyEnd;
         default: break;
     }
     const QString text = event.text();
@@ -161,6 +165,16 @@ void ZoomedScrollBar::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     painter.drawImage(QPoint(0, 0), ScaleUp(image, k));
+}
+
+// The wheel scrolls a window with scroll bars three lines a notch, as its bar would.
+void ClientWidget::wheelEvent(QWheelEvent* event) {
+    if (!host || host->Scroll().yRange == 0) return QWidget::wheelEvent(event);
+    EventScope scope;
+    const int notches = event->angleDelta().y() / 120;
+    for (int i = 0; i < 3 * std::abs(notches) && IsLive(host); ++i)
+        host->UserScroll(ScrollBar::Vertical, notches > 0 ? ScrollAction::LineUp : ScrollAction::LineDown);
+    event->accept();
 }
 
 HookedButton::HookedButton(PushButton* b, const QString& text, QWidget* parent) : QPushButton(text, parent), button(b) {}

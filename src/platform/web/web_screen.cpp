@@ -889,6 +889,8 @@ void WindowKey(const Event& e) {
         case KeyDown: key = plat::KeyDown; break;
         case KeyPageUp: key = plat::KeyPageUp; break;
         case KeyPageDown: key = plat::KeyPageDown; break;
+        case KeyHome: key = plat::KeyHome; break;
+        case KeyEnd: key = plat::KeyEnd; break;
         default: key = e.key > 0 && e.key < 0x80 ? e.key : 0; break;
     }
     if (!key) return;
