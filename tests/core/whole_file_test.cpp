@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "core/whole_file.h"
+#include "support/scratch_folder.h"
 
 namespace zelt {
 namespace {
@@ -26,14 +27,9 @@ std::string ReadAll(const fs::path& path) {
 class WholeFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zelt-whole-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = test_support::MakeScratchFolder("zelt-whole");
     }
-    void TearDown() override {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { test_support::RemoveScratchFolder(dir_); }
     std::size_t Entries() const { return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir_), {})); }
     fs::path dir_;
 };

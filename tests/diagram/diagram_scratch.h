@@ -9,35 +9,26 @@
 #include <string>
 
 #include "photometer/reading.h"
+#include "support/scratch_folder.h"
 
 namespace zelt::diagram_test {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::ReadAll;
+using test_support::WriteAll;
 
 class DataScratch : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "zelt-diagram-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = test_support::MakeScratchFolder("zelt-diagram");
         fs::copy(ZELT_DATA, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         fs::current_path(dir_);
     }
     void TearDown() override {
         fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        test_support::RemoveScratchFolder(dir_);
     }
     const fs::path& Dir() const { return dir_; }
 

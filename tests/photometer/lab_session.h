@@ -21,6 +21,7 @@
 #include "platform/testing.h"
 #include "shell/main_window.h"
 #include "support/bmp_file.h"
+#include "support/scratch_folder.h"
 
 namespace zelt::lab {
 
@@ -60,9 +61,7 @@ class Laboratory : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "zelt-lab-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = test_support::MakeScratchFolder("zelt-lab");
         fs::copy(ZELT_DATA, dir_, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         fs::current_path(dir_);
         // Display without a palette: the 16-colour pictures are the ones shown.
@@ -90,8 +89,7 @@ protected:
         RandomSource::HoldSeed(false);
         ClockSource::Release();
         fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        test_support::RemoveScratchFolder(dir_);
     }
 
     // Constructs and creates the main window, its first paint delivered.

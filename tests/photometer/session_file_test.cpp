@@ -17,6 +17,7 @@
 
 #include "photometer/session_file.h"
 #include "sample_readings.h"
+#include "support/scratch_folder.h"
 
 namespace zelt {
 namespace {
@@ -164,14 +165,9 @@ TEST(SessionFileParse, DamageIsFoundAndTheGoodReadingsBeforeItKept) {
 class SessionFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zelt-session-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = test_support::MakeScratchFolder("zelt-session");
     }
-    void TearDown() override {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { test_support::RemoveScratchFolder(dir_); }
     std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);

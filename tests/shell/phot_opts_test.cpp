@@ -25,6 +25,7 @@
 #include "core/fatal.h"
 #include "core/fixed_text.h"
 #include "shell/phot_opts.h"
+#include "support/scratch_folder.h"
 
 namespace zelt {
 namespace {
@@ -207,9 +208,7 @@ Bytes RecordBytes(const PhotOpts& o) {
 class OptionsFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zelt-phot-opts-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = test_support::MakeScratchFolder("zelt-phot-opts");
         previous_ = fs::current_path();
         fs::current_path(dir_);
         SetFatalReporter([](int code, const std::string&) { throw FatalError{code}; });
@@ -219,9 +218,7 @@ protected:
         SetFatalReporter({});
         SetEndProgramHook({});
         fs::current_path(previous_);
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(dir_, ec);
+        test_support::RemoveScratchFolder(dir_);
     }
 
     static void Write(const char* name, const Bytes& bytes) {

@@ -13,6 +13,7 @@
 #include "core/fatal.h"
 #include "platform/testing.h"
 #include "platform/window.h"
+#include "support/scratch_folder.h"
 
 namespace zelt::shell_test {
 
@@ -24,24 +25,15 @@ struct RunTimeError : std::runtime_error {
     int code;
 };
 
-inline std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void WriteAll(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using test_support::ReadAll;
+using test_support::WriteAll;
 
 // Runs each test in a fresh empty directory, with a test session.
 class ShellScratch : public ::testing::Test {
 protected:
     void SetUp() override {
         previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "zelt-shell-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        dir_ = test_support::MakeScratchFolder("zelt-shell");
         fs::current_path(dir_);
         SetFatalReporter([](int code, const std::string&) { throw RunTimeError(code); });
         SetEndProgramHook([](int code) { throw RunTimeError(code); });
@@ -50,8 +42,7 @@ protected:
         SetFatalReporter({});
         SetEndProgramHook({});
         fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        test_support::RemoveScratchFolder(dir_);
     }
     const fs::path& Dir() const { return dir_; }
 

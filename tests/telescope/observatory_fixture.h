@@ -11,6 +11,7 @@
 
 #include "photometer/photo_window.h"
 #include "platform/testing.h"
+#include "support/scratch_folder.h"
 #include "shell/main_window.h"
 #include "sky/sky_window.h"
 #include "telescope/telescope_window.h"
@@ -22,9 +23,7 @@ namespace fs = std::filesystem;
 class Observatory : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zelt-observatory-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        dir_ = test_support::MakeScratchFolder("zelt-observatory");
         for (const char* name : {"PhoFiles.dat", "N2632.DAT", "N752.DAT", "MEL20.DAT"})
             fs::copy_file(fs::path(ZELT_DATA) / name, dir_ / name);
         previous_ = fs::current_path();
@@ -37,8 +36,7 @@ protected:
         main_.reset();
         session_.reset();
         fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        test_support::RemoveScratchFolder(dir_);
     }
 
     // A file of the scratch data directory, written before the start.
