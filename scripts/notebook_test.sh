@@ -8,6 +8,7 @@
 # Usage: scripts/notebook_test.sh <path-to-photometry> <data-folder>
 # With ZELT_NOTEBOOK_SHOTS=<folder> it also keeps screenshots of the log and the dialog.
 set -u
+. "$(dirname "$0")/virtual_display.sh"
 
 program=${1:?usage: notebook_test.sh <path-to-photometry> <data-folder>}
 data=${2:?usage: notebook_test.sh <path-to-photometry> <data-folder>}
@@ -30,19 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$work/xdg"
-chmod 700 "$work/xdg"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR="$work/xdg"
+start_virtual_display "$work" 1280x1024x24 || fail "no virtual display"
 # A private home: the zoom the user chose must not move the windows the clicks aim at.
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"

@@ -3,6 +3,7 @@
 # bring up the quit box wholly on the screen, so that OK and Cancel can be reached.
 # Usage: scripts/reminder_screen_test.sh <path-to-photometry>
 set -u
+. "$(dirname "$0")/virtual_display.sh"
 
 program=${1:?usage: reminder_screen_test.sh <path-to-photometry>}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -26,22 +27,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkdir -p "$work/run" "$work/xdg"
-chmod 700 "$work/xdg"
+mkdir -p "$work/run"
 cp -r "$root/data/." "$work/run/"
 for i in $(seq 60); do printf 'Reminder %d.\r\n' "$i"; done >"$work/run/Reminder.pho"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR="$work/xdg"
+start_virtual_display "$work" 1024x768x24 || fail "no virtual display"
 
 (cd "$work/run" && exec "$program") >"$work/program.log" 2>&1 &
 app_pid=$!

@@ -4,6 +4,7 @@
 # appears with its title and a 633 x 435 client area below the menu bar.
 # Usage: scripts/smoke_test.sh <path-to-photometry>
 set -u
+. "$(dirname "$0")/virtual_display.sh"
 
 program=${1:?usage: smoke_test.sh <path-to-photometry>}
 title="ZELT Exercise - Photoelectric Photometry"
@@ -29,20 +30,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-mkdir -p "$work/run" "$work/xdg"
-chmod 700 "$work/xdg"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n1 "$work/display")"
-unset QT_QPA_PLATFORM
-export XDG_RUNTIME_DIR="$work/xdg"
+mkdir -p "$work/run"
+start_virtual_display "$work" 1024x768x24 || fail "no virtual display"
 # The per-user folders of this run stay inside the scratch folder.
 export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
 
