@@ -88,10 +88,16 @@ public:
     auto end() const { return items_.cend(); }
 
 protected:
+    // A default record at the back, for a subclass that fills it in its sorted place.
+    Record& AppendUnsorted() { return items_.emplace_back(); }
+
     CellPool pool_;
     Storage items_{CellAllocator<Record>(&pool_)};
     typename Storage::iterator cursor_ = items_.end();
 };
+
+// How many low bits of RealOrderKey a real fills.
+inline constexpr int RealOrderKeyBits = LDBL_MANT_DIG == 64 ? 80 : 128;
 
 // An unsigned integer that orders as the real orders (finite values and infinities,
 // not NaN); -0 is taken as +0, which compares equal to it.

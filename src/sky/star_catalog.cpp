@@ -1,8 +1,11 @@
 #include "sky/star_catalog.h"
 
+#include <algorithm>
 #include <cmath>
-#include <deque>
+#include <cstring>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "astro/angle_text.h"
 #include "core/dos_file.h"
@@ -12,34 +15,47 @@
 namespace zelt {
 namespace {
 
-// Reads the fields of one line from the front, dropping what each field consumed.
+// Reads the fields of one line from the front, dropping what each field consumed. The
+// rules are those of the field readers (ReadQuotedField, ReadRealField, ReadIntField),
+// taken in place: no text is made for a field that is only converted.
 class FieldCursor {
 public:
-    explicit FieldCursor(std::string_view line) : rest_(line) {}
+    explicit FieldCursor(std::string_view line) : next_(line.data()), end_(line.data() + line.size()) {}
 
-    std::string Quoted(std::size_t limit) {
-        uint8_t used = 0;
-        std::string text = ReadQuotedField(rest_, used);
-        Drop(used);
-        return Cut(text, limit);
+    // Up to the next quote after the first; the character after the closing quote is
+    // consumed too. Without a closing quote the text is empty.
+    std::string_view Quoted() {
+        const char* open = std::find(next_, end_, '\'');
+        const char* text = open == end_ ? next_ : open + 1;
+        const char* close = std::find(text, end_, '\'');
+        const std::string_view field = close == end_ ? std::string_view() : std::string_view(text, close - text);
+        Drop(static_cast<std::size_t>(text - next_) + (close == end_ ? 0 : close - text + 1) + 1);
+        return field;
     }
-    Real Number() {
-        uint8_t used = 0;
-        Real value = ReadRealField(rest_, used);
-        Drop(used);
-        return value;
-    }
-    int32_t Integer() {
-        uint8_t used = 0;
-        int32_t value = ReadIntField(rest_, used);
-        Drop(used);
-        return value;
-    }
+    std::string Quoted(std::size_t limit) { return Cut(Quoted(), limit); }
+    Real Number() { return TextToReal(Blanked()); }
+    int32_t Integer() { return TextToInt(Blanked()); }
+
+    // How far into the line the cursor has come.
+    std::size_t Offset(std::string_view line) const { return static_cast<std::size_t>(next_ - line.data()); }
 
 private:
-    void Drop(std::size_t n) { rest_.remove_prefix(n < rest_.size() ? n : rest_.size()); }
-    std::string_view rest_;
+    // The field after any blanks, up to the next blank, which is consumed with it; a
+    // field that ends the line is not consumed (the next field reads it again).
+    std::string_view Blanked() {
+        const char* start = next_;
+        while (start != end_ && *start == ' ') ++start;
+        const char* blank = std::find(start, end_, ' ');
+        Drop(static_cast<std::size_t>((blank == end_ ? start : blank + 1) - next_));
+        return {start, static_cast<std::size_t>(blank - start)};
+    }
+    void Drop(std::size_t n) { next_ += n < static_cast<std::size_t>(end_ - next_) ? n : end_ - next_; }
+
+    const char* next_;
+    const char* end_;
 };
+// The field readers cut what they are given at MaxText; a line never comes longer.
+static_assert(FileLineLength <= MaxText);
 
 // Opens a list file and hands it to readAll; false when it did not open
 // (an empty path is a file not found).
@@ -72,9 +88,9 @@ std::string TooManyStarsText(std::string_view path, std::size_t limit) {
                " stars: only its first " + std::to_string(limit) + " are read.");
 }
 
-StarRecord ParseStarLine(std::string_view line) {
+namespace {
+void ReadStarLine(std::string_view line, StarRecord& s) {
     FieldCursor f(line.substr(0, FileLineLength));
-    StarRecord s;
     s.Id = f.Quoted(StarIdLength);
     s.RA = f.Number();
     s.Dec = f.Number();
@@ -89,6 +105,12 @@ StarRecord ParseStarLine(std::string_view line) {
     s.Hidden = static_cast<uint8_t>(f.Integer());
     s.Code = static_cast<int16_t>(static_cast<uint16_t>(f.Integer()));
     s.Comment = f.Quoted(StarCommentLength);
+}
+}  // namespace
+
+StarRecord ParseStarLine(std::string_view line) {
+    StarRecord s;
+    ReadStarLine(line, s);
     return s;
 }
 
@@ -142,26 +164,95 @@ void StarCatalog::Begin() {
     Clear();
 }
 
+namespace {
+// The lines of a star field kept for the sort, copied out of the reader's buffer into
+// large blocks (a line is at most FileLineLength characters).
+class LineStore {
+public:
+    std::string_view Add(std::string_view line) {
+        if (blocks_.empty() || BlockSize - used_ < line.size()) {
+            blocks_.push_back(std::unique_ptr<char[]>(new char[BlockSize]));
+            used_ = 0;
+        }
+        char* at = blocks_.back().get() + used_;
+        std::memcpy(at, line.data(), line.size());
+        used_ += line.size();
+        return {at, line.size()};
+    }
+
+private:
+    static constexpr std::size_t BlockSize = std::size_t{1} << 20;
+    static_assert(BlockSize >= FileLineLength);
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = 0;
+};
+
+// A star line in the sort: the leading 64 bits of its right ascension's order key,
+// which decide nearly every comparison, and where the line is.
+struct LineKey {
+    uint64_t RAHigh;
+    uint32_t Line;  // its place in the file
+    uint16_t Length;
+    const char* Text;
+};
+// The whole position of a line, for the comparisons the leading bits leave open.
+struct LinePosition {
+    unsigned __int128 RA, Dec;
+};
+
+uint64_t LeadingBits(unsigned __int128 key) { return static_cast<uint64_t>(key >> (RealOrderKeyBits - 64)); }
+}  // namespace
+
+// The lines are read once for their positions, sorted by them, and each star is then
+// read into its place in the list, so that no record is built twice or moved.
 void StarCatalog::ReadAll(ByteSource& source) {
+    static_assert(FileLineLength <= UINT16_MAX);
     LineReader lines(source, DataFileLines);
-    // Blocks of records, so that a large field is never moved as it grows.
-    std::deque<StarRecord> stars;
+    LineStore store;
+    std::vector<LineKey> keys;
+    std::vector<LinePosition> positions;
     std::string_view line;
     while (lines.Next(line)) {
-        if (stars.size() >= StarLimit) {
+        if (keys.size() >= std::min<std::size_t>(StarLimit, UINT32_MAX)) {
             TooManyStars = true;
             break;
         }
-        StarRecord s = ParseStarLine(line);
-        if (s.RA > MaxRA) MaxRA = s.RA;
-        if (s.RA < MinRA) MinRA = s.RA;
-        if (s.Dec > MaxDec) MaxDec = s.Dec;
-        if (s.Dec < MinDec) MinDec = s.Dec;
-        stars.push_back(std::move(s));
+        line = store.Add(line.substr(0, FileLineLength));
+        FieldCursor f(line);
+        (void)f.Quoted();
+        const Real ra = f.Number();
+        const Real dec = f.Number();
+        if (ra > MaxRA) MaxRA = ra;
+        if (ra < MinRA) MinRA = ra;
+        if (dec > MaxDec) MaxDec = dec;
+        if (dec < MinDec) MinDec = dec;
+        positions.push_back({RealOrderKey(ra), RealOrderKey(dec)});
+        keys.push_back({LeadingBits(positions.back().RA), static_cast<uint32_t>(keys.size()),
+                        static_cast<uint16_t>(line.size()), line.data()});
     }
     // The readers never give NaN (what does not convert reads as 0), so the order by
-    // position is a strict weak order and the sort matches one insertion after another.
-    AssignSortedByPosition(std::move(stars));
+    // position is a strict weak order, and with the file position breaking ties the
+    // sort gives the order of one insertion after another.
+    std::sort(keys.begin(), keys.end(), [&positions](const LineKey& a, const LineKey& b) {
+        if (a.RAHigh != b.RAHigh) return a.RAHigh < b.RAHigh;
+        const LinePosition& pa = positions[a.Line];
+        const LinePosition& pb = positions[b.Line];
+        if (pa.RA != pb.RA) return pa.RA < pb.RA;
+        if (pa.Dec != pb.Dec) return pa.Dec < pb.Dec;
+        return a.Line < b.Line;
+    });
+    Clear();
+    // The lines are taken in sorted order, far apart: each is fetched a few ahead.
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (i + Ahead < keys.size()) {
+            const char* next = keys[i + Ahead].Text;
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + keys[i + Ahead].Length - 1);
+        }
+        ReadStarLine({keys[i].Text, keys[i].Length}, AppendUnsorted());
+    }
+    Reset();
 }
 
 void StarCatalog::Load(std::string_view path) {
