@@ -114,7 +114,8 @@ bool FastDecimal(std::string_view s, Real& out) {
     }
     // Leading zeros count here too: a longer text goes the full way (m may have wrapped).
     if (p != end || wholeDigits + places == 0 || wholeDigits + places > FastDecimalDigits) return false;
-    const Real v = places == 0 ? static_cast<Real>(m) : static_cast<Real>(m) / PowersOfTen[places];
+    // A zero ("0.000") is +0 divided or not, so it skips the division.
+    const Real v = places == 0 || m == 0 ? static_cast<Real>(m) : static_cast<Real>(m) / PowersOfTen[places];
     out = negative ? -v : v;
     return true;
 }

@@ -89,11 +89,8 @@ std::string TooManyStarsText(std::string_view path, std::size_t limit) {
 }
 
 namespace {
-void ReadStarLine(std::string_view line, StarRecord& s) {
-    FieldCursor f(line.substr(0, FileLineLength));
-    s.Id = f.Quoted(StarIdLength);
-    s.RA = f.Number();
-    s.Dec = f.Number();
+// The fields of a star line after its declination.
+void ReadStarFieldsAfterDec(FieldCursor& f, StarRecord& s) {
     s.V = f.Number();
     s.BminusV = f.Number();
     s.UminusB = f.Number();
@@ -109,8 +106,12 @@ void ReadStarLine(std::string_view line, StarRecord& s) {
 }  // namespace
 
 StarRecord ParseStarLine(std::string_view line) {
+    FieldCursor f(line.substr(0, FileLineLength));
     StarRecord s;
-    ReadStarLine(line, s);
+    s.Id = f.Quoted(StarIdLength);
+    s.RA = f.Number();
+    s.Dec = f.Number();
+    ReadStarFieldsAfterDec(f, s);
     return s;
 }
 
@@ -191,22 +192,66 @@ private:
 // which decide nearly every comparison, and where the line is.
 struct LineKey {
     uint64_t RAHigh;
-    uint32_t Line;  // its place in the file
-    uint16_t Length;
+    uint32_t Line;    // its place in the file
+    uint8_t Length;   // of the line as kept
+    uint8_t AfterDec; // where the fields after the declination begin
     const char* Text;
 };
-// The whole position of a line, for the comparisons the leading bits leave open.
+static_assert(FileLineLength <= UINT8_MAX);
+
+// The position a line gave, by its place in the file.
 struct LinePosition {
-    unsigned __int128 RA, Dec;
+    Real RA, Dec;
 };
 
-uint64_t LeadingBits(unsigned __int128 key) { return static_cast<uint64_t>(key >> (RealOrderKeyBits - 64)); }
+uint64_t LeadingBits(Real x) { return static_cast<uint64_t>(RealOrderKey(x) >> (RealOrderKeyBits - 64)); }
+
+// Ascending right ascension, then declination, then place in the file: the order of
+// inserting the lines one by one. The readers never give NaN (what does not convert
+// reads as 0), so this is a strict total order.
+bool LinePrecedes(const LineKey& a, const LineKey& b, const std::vector<LinePosition>& positions) {
+    if (a.RAHigh != b.RAHigh) return a.RAHigh < b.RAHigh;
+    const LinePosition& pa = positions[a.Line];
+    const LinePosition& pb = positions[b.Line];
+    const auto raA = RealOrderKey(pa.RA), raB = RealOrderKey(pb.RA);
+    if (raA != raB) return raA < raB;
+    const auto decA = RealOrderKey(pa.Dec), decB = RealOrderKey(pb.Dec);
+    if (decA != decB) return decA < decB;
+    return a.Line < b.Line;
+}
+
+// Sorts the keys by LinePrecedes: a stable counting sort by the leading bits, 16 at a
+// time from the lowest (skipping the digits all keys share), then a sort of each run of
+// keys whose leading bits are equal.
+void SortLines(std::vector<LineKey>& keys, const std::vector<LinePosition>& positions) {
+    if (keys.size() < 2) return;
+    constexpr int DigitBits = 16;
+    constexpr std::size_t Digits = std::size_t{1} << DigitBits;
+    uint64_t differing = 0;
+    for (const LineKey& k : keys) differing |= k.RAHigh ^ keys.front().RAHigh;
+    std::vector<LineKey> sorted(keys.size());
+    std::vector<uint32_t> starts;
+    for (int shift = 0; shift < 64; shift += DigitBits) {
+        if (((differing >> shift) & (Digits - 1)) == 0) continue;
+        starts.assign(Digits, 0);
+        for (const LineKey& k : keys) ++starts[(k.RAHigh >> shift) & (Digits - 1)];
+        uint32_t at = 0;
+        for (uint32_t& start : starts) at += std::exchange(start, at);
+        for (const LineKey& k : keys) sorted[starts[(k.RAHigh >> shift) & (Digits - 1)]++] = k;
+        keys.swap(sorted);
+    }
+    for (auto run = keys.begin(); run != keys.end();) {
+        auto end = std::find_if(run + 1, keys.end(), [&](const LineKey& k) { return k.RAHigh != run->RAHigh; });
+        if (end - run > 1)
+            std::sort(run, end, [&](const LineKey& a, const LineKey& b) { return LinePrecedes(a, b, positions); });
+        run = end;
+    }
+}
 }  // namespace
 
-// The lines are read once for their positions, sorted by them, and each star is then
+// The lines are read once for their positions and sorted by them; each star is then
 // read into its place in the list, so that no record is built twice or moved.
 void StarCatalog::ReadAll(ByteSource& source) {
-    static_assert(FileLineLength <= UINT16_MAX);
     LineReader lines(source, DataFileLines);
     LineStore store;
     std::vector<LineKey> keys;
@@ -226,31 +271,30 @@ void StarCatalog::ReadAll(ByteSource& source) {
         if (ra < MinRA) MinRA = ra;
         if (dec > MaxDec) MaxDec = dec;
         if (dec < MinDec) MinDec = dec;
-        positions.push_back({RealOrderKey(ra), RealOrderKey(dec)});
-        keys.push_back({LeadingBits(positions.back().RA), static_cast<uint32_t>(keys.size()),
-                        static_cast<uint16_t>(line.size()), line.data()});
+        keys.push_back({LeadingBits(ra), static_cast<uint32_t>(keys.size()), static_cast<uint8_t>(line.size()),
+                        static_cast<uint8_t>(f.Offset(line)), line.data()});
+        positions.push_back({ra, dec});
     }
-    // The readers never give NaN (what does not convert reads as 0), so the order by
-    // position is a strict weak order, and with the file position breaking ties the
-    // sort gives the order of one insertion after another.
-    std::sort(keys.begin(), keys.end(), [&positions](const LineKey& a, const LineKey& b) {
-        if (a.RAHigh != b.RAHigh) return a.RAHigh < b.RAHigh;
-        const LinePosition& pa = positions[a.Line];
-        const LinePosition& pb = positions[b.Line];
-        if (pa.RA != pb.RA) return pa.RA < pb.RA;
-        if (pa.Dec != pb.Dec) return pa.Dec < pb.Dec;
-        return a.Line < b.Line;
-    });
+    SortLines(keys, positions);
     Clear();
     // The lines are taken in sorted order, far apart: each is fetched a few ahead.
     constexpr std::size_t Ahead = 8;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (i + Ahead < keys.size()) {
-            const char* next = keys[i + Ahead].Text;
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + keys[i + Ahead].Length - 1);
+            const LineKey& next = keys[i + Ahead];
+            __builtin_prefetch(next.Text);
+            __builtin_prefetch(next.Text + next.Length);
+            __builtin_prefetch(&positions[next.Line]);
         }
-        ReadStarLine({keys[i].Text, keys[i].Length}, AppendUnsorted());
+        const LineKey& k = keys[i];
+        const std::string_view text(k.Text, k.Length);
+        StarRecord& star = AppendUnsorted();
+        FieldCursor f(text);
+        star.Id = f.Quoted(StarIdLength);
+        star.RA = positions[k.Line].RA;
+        star.Dec = positions[k.Line].Dec;
+        FieldCursor rest(text.substr(k.AfterDec));
+        ReadStarFieldsAfterDec(rest, star);
     }
     Reset();
 }
