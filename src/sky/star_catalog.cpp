@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "astro/angle_text.h"
+#include "astro/plain_decimal.h"
 #include "core/dos_file.h"
 #include "core/fixed_text.h"
 #include "core/random_source.h"
@@ -33,8 +34,37 @@ public:
         return field;
     }
     std::string Quoted(std::size_t limit) { return Cut(Quoted(), limit); }
-    Real Number() { return TextToReal(Blanked()); }
-    int32_t Integer() { return TextToInt(Blanked()); }
+    // A plain decimal ending at a blank or at the line's end (nearly every number of a
+    // star file) is read where it stands; anything else goes the field reader's way.
+    void Number(Real& out) {
+        const char* start = SkipBlanks();
+        PlainDecimal d;
+        const char* after = ScanPlainDecimal(start, end_, d);
+        if (after != nullptr && (after == end_ || *after == ' ')) {
+            DropTo(after == end_ ? start : after + 1);
+            PlainDecimalValue(d, out);
+        } else {
+            out = TextToReal(Blanked());
+        }
+    }
+    Real Number() {
+        Real value;
+        Number(value);
+        return value;
+    }
+    // The same for an integer of at most nine digits, which always fits.
+    int32_t Integer() {
+        const char* start = SkipBlanks();
+        const char* p = start;
+        const bool negative = p != end_ && *p == '-';
+        if (p != end_ && (*p == '-' || *p == '+')) ++p;
+        const char* const digits = p;
+        int32_t value = 0;
+        while (p != end_ && p - digits < 10 && static_cast<unsigned char>(*p - '0') < 10) value = value * 10 + (*p++ - '0');
+        if (p == digits || p - digits > 9 || (p != end_ && *p != ' ')) return TextToInt(Blanked());
+        DropTo(p == end_ ? start : p + 1);
+        return negative ? -value : value;
+    }
 
     // How far into the line the cursor has come.
     std::size_t Offset(std::string_view line) const { return static_cast<std::size_t>(next_ - line.data()); }
@@ -43,12 +73,17 @@ private:
     // The field after any blanks, up to the next blank, which is consumed with it; a
     // field that ends the line is not consumed (the next field reads it again).
     std::string_view Blanked() {
-        const char* start = next_;
-        while (start != end_ && *start == ' ') ++start;
+        const char* start = SkipBlanks();
         const char* blank = std::find(start, end_, ' ');
-        Drop(static_cast<std::size_t>((blank == end_ ? start : blank + 1) - next_));
+        DropTo(blank == end_ ? start : blank + 1);
         return {start, static_cast<std::size_t>(blank - start)};
     }
+    const char* SkipBlanks() const {
+        const char* p = next_;
+        while (p != end_ && *p == ' ') ++p;
+        return p;
+    }
+    void DropTo(const char* p) { next_ = p; }
     void Drop(std::size_t n) { next_ += n < static_cast<std::size_t>(end_ - next_) ? n : end_ - next_; }
 
     const char* next_;
@@ -91,11 +126,12 @@ std::string TooManyStarsText(std::string_view path, std::size_t limit) {
 namespace {
 // The fields of a star line after its declination.
 void ReadStarFieldsAfterDec(FieldCursor& f, StarRecord& s) {
-    s.V = f.Number();
-    s.BminusV = f.Number();
-    s.UminusB = f.Number();
-    s.Extra = f.Number();
-    (void)f.Number();
+    f.Number(s.V);
+    f.Number(s.BminusV);
+    f.Number(s.UminusB);
+    f.Number(s.Extra);
+    Real unused;
+    f.Number(unused);
     (void)f.Integer();
     (void)f.Integer();
     (void)f.Integer();
@@ -109,8 +145,8 @@ StarRecord ParseStarLine(std::string_view line) {
     FieldCursor f(line.substr(0, FileLineLength));
     StarRecord s;
     s.Id = f.Quoted(StarIdLength);
-    s.RA = f.Number();
-    s.Dec = f.Number();
+    f.Number(s.RA);
+    f.Number(s.Dec);
     ReadStarFieldsAfterDec(f, s);
     return s;
 }
@@ -188,14 +224,16 @@ private:
     std::size_t used_ = 0;
 };
 
-// A star line in the sort: the leading 64 bits of its right ascension's order key,
-// which decide nearly every comparison, and where the line is.
+// A star line in the sort: the leading 128 bits of its position's order key (the
+// right ascension's key, then the declination's), which decide nearly every
+// comparison, and where the line is.
 struct LineKey {
-    uint64_t RAHigh;
+    uint64_t High;
+    uint64_t Next;
+    const char* Text;
     uint32_t Line;    // its place in the file
     uint8_t Length;   // of the line as kept
     uint8_t AfterDec; // where the fields after the declination begin
-    const char* Text;
 };
 static_assert(FileLineLength <= UINT8_MAX);
 
@@ -204,13 +242,26 @@ struct LinePosition {
     Real RA, Dec;
 };
 
-uint64_t LeadingBits(Real x) { return static_cast<uint64_t>(RealOrderKey(x) >> (RealOrderKeyBits - 64)); }
+// The leading 128 bits of the right ascension's order key followed by the declination's.
+std::pair<uint64_t, uint64_t> LeadingBits(Real ra, Real dec) {
+    using U128 = unsigned __int128;
+    constexpr int Rest = RealOrderKeyBits - 64;  // of the right ascension, after its first 64 bits
+    const U128 raKey = RealOrderKey(ra);
+    const uint64_t high = static_cast<uint64_t>(raKey >> Rest);
+    const uint64_t raRest = static_cast<uint64_t>(raKey & ((static_cast<U128>(1) << Rest) - 1));
+    if constexpr (Rest >= 64) {
+        return {high, raRest};
+    } else {
+        return {high, raRest << (64 - Rest) | static_cast<uint64_t>(RealOrderKey(dec) >> (RealOrderKeyBits - (64 - Rest)))};
+    }
+}
 
 // Ascending right ascension, then declination, then place in the file: the order of
 // inserting the lines one by one. The readers never give NaN (what does not convert
 // reads as 0), so this is a strict total order.
 bool LinePrecedes(const LineKey& a, const LineKey& b, const std::vector<LinePosition>& positions) {
-    if (a.RAHigh != b.RAHigh) return a.RAHigh < b.RAHigh;
+    if (a.High != b.High) return a.High < b.High;
+    if (a.Next != b.Next) return a.Next < b.Next;
     const LinePosition& pa = positions[a.Line];
     const LinePosition& pb = positions[b.Line];
     const auto raA = RealOrderKey(pa.RA), raB = RealOrderKey(pb.RA);
@@ -228,20 +279,20 @@ void SortLines(std::vector<LineKey>& keys, const std::vector<LinePosition>& posi
     constexpr int DigitBits = 16;
     constexpr std::size_t Digits = std::size_t{1} << DigitBits;
     uint64_t differing = 0;
-    for (const LineKey& k : keys) differing |= k.RAHigh ^ keys.front().RAHigh;
+    for (const LineKey& k : keys) differing |= k.High ^ keys.front().High;
     std::vector<LineKey> sorted(keys.size());
     std::vector<uint32_t> starts;
     for (int shift = 0; shift < 64; shift += DigitBits) {
         if (((differing >> shift) & (Digits - 1)) == 0) continue;
         starts.assign(Digits, 0);
-        for (const LineKey& k : keys) ++starts[(k.RAHigh >> shift) & (Digits - 1)];
+        for (const LineKey& k : keys) ++starts[(k.High >> shift) & (Digits - 1)];
         uint32_t at = 0;
         for (uint32_t& start : starts) at += std::exchange(start, at);
-        for (const LineKey& k : keys) sorted[starts[(k.RAHigh >> shift) & (Digits - 1)]++] = k;
+        for (const LineKey& k : keys) sorted[starts[(k.High >> shift) & (Digits - 1)]++] = k;
         keys.swap(sorted);
     }
     for (auto run = keys.begin(); run != keys.end();) {
-        auto end = std::find_if(run + 1, keys.end(), [&](const LineKey& k) { return k.RAHigh != run->RAHigh; });
+        auto end = std::find_if(run + 1, keys.end(), [&](const LineKey& k) { return k.High != run->High; });
         if (end - run > 1)
             std::sort(run, end, [&](const LineKey& a, const LineKey& b) { return LinePrecedes(a, b, positions); });
         run = end;
@@ -265,14 +316,16 @@ void StarCatalog::ReadAll(ByteSource& source) {
         line = store.Add(line.substr(0, FileLineLength));
         FieldCursor f(line);
         (void)f.Quoted();
-        const Real ra = f.Number();
-        const Real dec = f.Number();
+        Real ra, dec;
+        f.Number(ra);
+        f.Number(dec);
         if (ra > MaxRA) MaxRA = ra;
         if (ra < MinRA) MinRA = ra;
         if (dec > MaxDec) MaxDec = dec;
         if (dec < MinDec) MinDec = dec;
-        keys.push_back({LeadingBits(ra), static_cast<uint32_t>(keys.size()), static_cast<uint8_t>(line.size()),
-                        static_cast<uint8_t>(f.Offset(line)), line.data()});
+        const auto [high, next] = LeadingBits(ra, dec);
+        keys.push_back({high, next, line.data(), static_cast<uint32_t>(keys.size()), static_cast<uint8_t>(line.size()),
+                        static_cast<uint8_t>(f.Offset(line))});
         positions.push_back({ra, dec});
     }
     SortLines(keys, positions);
