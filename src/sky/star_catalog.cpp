@@ -1,6 +1,7 @@
 #include "sky/star_catalog.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -224,12 +225,12 @@ private:
     std::size_t used_ = 0;
 };
 
-// A star line in the sort: the leading 128 bits of its position's order key (the
-// right ascension's key, then the declination's), which decide nearly every
-// comparison, and where the line is.
+// A star line in the sort: the leading 192 bits of its order key (the right
+// ascension's key, then the declination's, then the line's place in the file), and
+// where the line is. On the x87 real that is the whole key; on the quad real the
+// declination's last 64 bits are left to the comparison.
 struct LineKey {
-    uint64_t High;
-    uint64_t Next;
+    uint64_t High, Next, Last;
     const char* Text;
     uint32_t Line;    // its place in the file
     uint8_t Length;   // of the line as kept
@@ -242,18 +243,23 @@ struct LinePosition {
     Real RA, Dec;
 };
 
-// The leading 128 bits of the right ascension's order key followed by the declination's.
-std::pair<uint64_t, uint64_t> LeadingBits(Real ra, Real dec) {
+LineKey MakeLineKey(Real ra, Real dec, uint32_t line) {
     using U128 = unsigned __int128;
-    constexpr int Rest = RealOrderKeyBits - 64;  // of the right ascension, after its first 64 bits
-    const U128 raKey = RealOrderKey(ra);
-    const uint64_t high = static_cast<uint64_t>(raKey >> Rest);
-    const uint64_t raRest = static_cast<uint64_t>(raKey & ((static_cast<U128>(1) << Rest) - 1));
-    if constexpr (Rest >= 64) {
-        return {high, raRest};
-    } else {
-        return {high, raRest << (64 - Rest) | static_cast<uint64_t>(RealOrderKey(dec) >> (RealOrderKeyBits - (64 - Rest)))};
-    }
+    const U128 raKey = RealOrderKey(ra), decKey = RealOrderKey(dec);
+    LineKey k{};
+    k.Line = line;
+#if LDBL_MANT_DIG == 64
+    static_assert(RealOrderKeyBits == 80);
+    k.High = static_cast<uint64_t>(raKey >> 16);
+    k.Next = static_cast<uint64_t>(raKey & 0xFFFF) << 48 | static_cast<uint64_t>(decKey >> 32);
+    k.Last = static_cast<uint64_t>(decKey & 0xFFFFFFFF) << 32 | line;
+#else
+    static_assert(RealOrderKeyBits == 128);
+    k.High = static_cast<uint64_t>(raKey >> 64);
+    k.Next = static_cast<uint64_t>(raKey);
+    k.Last = static_cast<uint64_t>(decKey >> 64);
+#endif
+    return k;
 }
 
 // Ascending right ascension, then declination, then place in the file: the order of
@@ -262,18 +268,19 @@ std::pair<uint64_t, uint64_t> LeadingBits(Real ra, Real dec) {
 bool LinePrecedes(const LineKey& a, const LineKey& b, const std::vector<LinePosition>& positions) {
     if (a.High != b.High) return a.High < b.High;
     if (a.Next != b.Next) return a.Next < b.Next;
-    const LinePosition& pa = positions[a.Line];
-    const LinePosition& pb = positions[b.Line];
-    const auto raA = RealOrderKey(pa.RA), raB = RealOrderKey(pb.RA);
-    if (raA != raB) return raA < raB;
-    const auto decA = RealOrderKey(pa.Dec), decB = RealOrderKey(pb.Dec);
+    if (a.Last != b.Last) return a.Last < b.Last;
+#if LDBL_MANT_DIG != 64
+    const auto decA = RealOrderKey(positions[a.Line].Dec), decB = RealOrderKey(positions[b.Line].Dec);
     if (decA != decB) return decA < decB;
+#else
+    (void)positions;
+#endif
     return a.Line < b.Line;
 }
 
-// Sorts the keys by LinePrecedes: a stable counting sort by the leading bits, 16 at a
+// Sorts the keys by LinePrecedes: a stable counting sort by the first 64 bits, 16 at a
 // time from the lowest (skipping the digits all keys share), then a sort of each run of
-// keys whose leading bits are equal.
+// keys whose first 64 bits are equal.
 void SortLines(std::vector<LineKey>& keys, const std::vector<LinePosition>& positions) {
     if (keys.size() < 2) return;
     constexpr int DigitBits = 16;
@@ -323,9 +330,10 @@ void StarCatalog::ReadAll(ByteSource& source) {
         if (ra < MinRA) MinRA = ra;
         if (dec > MaxDec) MaxDec = dec;
         if (dec < MinDec) MinDec = dec;
-        const auto [high, next] = LeadingBits(ra, dec);
-        keys.push_back({high, next, line.data(), static_cast<uint32_t>(keys.size()), static_cast<uint8_t>(line.size()),
-                        static_cast<uint8_t>(f.Offset(line))});
+        LineKey& key = keys.emplace_back(MakeLineKey(ra, dec, static_cast<uint32_t>(keys.size())));
+        key.Text = line.data();
+        key.Length = static_cast<uint8_t>(line.size());
+        key.AfterDec = static_cast<uint8_t>(f.Offset(line));
         positions.push_back({ra, dec});
     }
     SortLines(keys, positions);

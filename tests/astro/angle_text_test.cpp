@@ -213,6 +213,55 @@ TEST(RealText, PlainDecimalsReadAsTheLibraryReadsThem) {
     }
 }
 
+// The decimals of 19 digits nearest the points halfway between two neighbouring reals,
+// where the last bit of the rounding is hardest to get right, and decimals that are
+// reals exactly (a dyadic value, a whole number with zeros after the point), read as
+// the library reads them, at every count of places.
+TEST(RealText, DecimalsNearHalfwayAndExactOnesReadAsTheLibraryReadsThem) {
+    static locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    uint64_t state = 0x2545f4914f6cdd1dULL;
+    auto next = [&state]() {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    std::vector<std::string> texts = {"0.5", "2.0", "1.50", "7.125", "-0.25", "12345678901234567.5",
+                                      "0.0000000000000000001", "9.999999999999999999", "1.000000000000000001",
+                                      "1.000000000000000000", "3.000000000000000001", "-3.000000000000000002"};
+    char buffer[64];
+    for (int i = 0; i < 200000; ++i) {
+        // A real with a random significand, a hair above the point halfway to the next.
+        const Real x = std::ldexp(static_cast<Real>(next() | 1ULL << 63), -63 + static_cast<int>(next() % 64) - 40);
+        const Real halfway = x + std::ldexp(1.0L, std::ilogb(x) - 64);
+        std::snprintf(buffer, sizeof buffer, "%.18Lf", halfway);
+        std::string t = buffer;  // cut to at most 19 digits, keeping every place there is
+        const std::size_t first = t.find_first_not_of("0.");
+        std::size_t digits = 0, at = first;
+        for (; at < t.size() && digits < 19; ++at) digits += t[at] != '.';
+        t.resize(at);
+        if (t.find('.') != std::string::npos && t.find('.') >= at) t.pop_back();
+        texts.push_back(next() % 2 ? "-" + t : t);
+    }
+    // m / 2^places and m followed by zeros after the point: exact reals.
+    for (uint64_t m = 1; m < 4096; ++m)
+        for (int places = 1; places <= 12; ++places) {
+            uint64_t fifths = m;
+            for (int k = 0; k < places; ++k) fifths *= 5;
+            for (std::string t : {std::to_string(fifths), std::to_string(m) + std::string(places, '0')}) {
+                if (t.size() <= static_cast<std::size_t>(places)) t.insert(0, places + 1 - t.size(), '0');
+                t.insert(t.size() - places, ".");
+                texts.push_back(t);
+            }
+        }
+    for (const std::string& t : texts) {
+        const Real want = strtold_l(t.c_str(), nullptr, c);
+        const Real got = TextToReal(t);
+        ASSERT_TRUE(got == want && std::signbit(got) == std::signbit(want))
+            << "«" << t << "» " << std::hexfloat << got << " against " << want;
+    }
+}
+
 // The fixed-point text is the C library's "%.*Lf" digit for digit: values of every size
 // up to where the library takes over again, every number of decimals, and the ties that
 // exact binary values make (which go to the even digit).

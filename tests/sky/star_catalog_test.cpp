@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/clock_source.h"
+#include "astro/angle_text.h"
 #include "core/random_source.h"
 #include "sky/star_catalog.h"
 #include "star_catalog_fixture.h"
@@ -80,6 +83,86 @@ TEST(StarLine, EdgeCasesOfTheTokenRules) {
         EXPECT_EQ(s.Hidden, c.hidden);
         EXPECT_EQ(s.Code, c.code);
         EXPECT_EQ(s.Comment, c.comment);
+    }
+}
+
+// A star line read field by field with the blank-separated field readers, each field
+// dropping what it consumed: the rules a star line follows.
+StarRecord ReadWithTheFieldReaders(std::string_view whole) {
+    std::string line(whole.substr(0, FileLineLength));
+    uint8_t used = 0;
+    auto drop = [&] { line.erase(0, std::min<std::size_t>(used, line.size())); };
+    auto real = [&] {
+        const Real v = ReadRealField(line, used);
+        drop();
+        return v;
+    };
+    auto integer = [&] {
+        const int32_t v = ReadIntField(line, used);
+        drop();
+        return v;
+    };
+    StarRecord s;
+    s.Id = ReadQuotedField(line, used).substr(0, StarIdLength);
+    drop();
+    s.RA = real();
+    s.Dec = real();
+    s.V = real();
+    s.BminusV = real();
+    s.UminusB = real();
+    s.Extra = real();
+    real();
+    integer();
+    integer();
+    integer();
+    s.Hidden = static_cast<uint8_t>(integer());
+    s.Code = static_cast<int16_t>(static_cast<uint16_t>(integer()));
+    s.Comment = ReadQuotedField(line, used).substr(0, StarCommentLength);
+    return s;
+}
+
+bool SameReal(Real a, Real b) { return a == b && std::signbit(a) == std::signbit(b); }
+
+void ExpectSameStar(const StarRecord& got, const StarRecord& want) {
+    EXPECT_EQ(got.Id, want.Id);
+    EXPECT_PRED2(SameReal, got.RA, want.RA);
+    EXPECT_PRED2(SameReal, got.Dec, want.Dec);
+    EXPECT_PRED2(SameReal, got.V, want.V);
+    EXPECT_PRED2(SameReal, got.BminusV, want.BminusV);
+    EXPECT_PRED2(SameReal, got.UminusB, want.UminusB);
+    EXPECT_PRED2(SameReal, got.Extra, want.Extra);
+    EXPECT_EQ(got.Hidden, want.Hidden);
+    EXPECT_EQ(got.Code, want.Code);
+    EXPECT_EQ(got.Comment, want.Comment);
+}
+
+// Lines put together from pieces that sit on the edges of the token rules: blanks
+// doubled or missing, signs, points, exponents, digits past 9 and past 19, tabs,
+// quotes in odd places, lines past 255 characters.
+std::string HostileStarLine(std::mt19937& rng) {
+    static const char* const pieces[] = {
+        "'", "' ", " ", "  ", "-", "+", ".", "1", "23", "4.5", "-0", "-0.0", "+.5", "7.", "1e5", "1E-3",
+        "\t", "x", "'id'", "'a long identifier here'", "999999999", "1234567890", "-2147483648",
+        "2147483648", "12345678901234567890", "0.1234567890123456789", "1,5", "'c'", "0.000"};
+    std::string line;
+    const int count = static_cast<int>(rng() % 40);
+    for (int i = 0; i < count; ++i) line += pieces[rng() % std::size(pieces)];
+    if (rng() % 20 == 0) line += std::string(rng() % 300, ' ') + "5 6";
+    return line;
+}
+
+TEST(StarLine, ReadsAsTheFieldReadersReadInTurn) {
+    std::vector<std::string> lines = {
+        "", "'HD 1234' 3.7913 24.1167 9.87 0.45 -0.12 1.5 2.0 1 2 3 1 300 'bright one' tail",
+        "'a' 5", "'a' 5 ", "'a'5 6", "'a' -7 +8 -0 +0 -.5 5. 1 2 3 4 5 6 'z'", "'a' 1 2 3 4 5 6 7 8 9 10 -1 -1 'c'",
+        "'a' 1 2 3 4 5 6 7 123456789 1234567890 -123456789 -1234567890 99999 'c'", "no quotes 1 2 3",
+        "'open 1 2 3", "'' '' 1", std::string(260, '7') + " 8"};
+    std::mt19937 rng(2024);
+    for (int i = 0; i < 20000; ++i) lines.push_back(HostileStarLine(rng));
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        ExpectSameStar(ParseStarLine(line), ReadWithTheFieldReaders(line));
+        if (HasFailure()) return;
     }
 }
 
@@ -240,6 +323,37 @@ TEST(StarCatalogLoad, GivesTheOrderOfRepeatedInsertSorted) {
     StarCatalog one;
     for (const auto& l : lines) one.InsertSorted(ParseStarLine(l));
     EXPECT_EQ(Ids(loaded), Ids(one));
+}
+
+// Every star of a load holds the values its line reads as, in the order of one
+// insertion after another: positions a last bit apart (which the leading bits of the
+// sort cannot tell apart), signed zeros, equal positions, and hostile lines.
+TEST(StarCatalogLoad, EveryStarHoldsItsLinesValuesInInsertionOrder) {
+    std::vector<std::string> lines;
+    const char* const ras[] = {"3.000000000000000001", "3.000000000000000002", "3.000000000000000003",
+                               "3", "-0", "0", "-0.0", "0.000", "3.1", "3.100000000000000001"};
+    const char* const decs[] = {"24.00000000000000001", "24.00000000000000002", "24", "-0", "0", "-24"};
+    std::mt19937 rng(31);
+    for (int i = 0; i < 4000; ++i) {
+        std::string line = "'s" + std::to_string(i) + "' " + ras[rng() % std::size(ras)] + " " +
+                           decs[rng() % std::size(decs)] + " " + std::to_string(i % 17) + ".25 0.5 0.1 0 0 0 0 0 " +
+                           std::to_string(i % 3) + " " + std::to_string(i % 5) + " 'c" + std::to_string(i) + "'";
+        lines.push_back(i % 10 == 0 ? HostileStarLine(rng) : line);
+    }
+    std::string text;
+    for (const auto& l : lines) text += l + (rng() % 2 ? "\r\n" : "\n");
+
+    StarCatalog loaded;
+    loaded.LoadText(text);
+    StarCatalog one;
+    for (const auto& l : lines) one.InsertSorted(ReadWithTheFieldReaders(l));
+    ASSERT_EQ(loaded.Size(), one.Size());
+    auto want = one.begin();
+    for (const StarRecord& got : loaded) {
+        SCOPED_TRACE(want->Id);
+        ExpectSameStar(got, *want++);
+        if (HasFailure()) return;
+    }
 }
 
 TEST(StarCatalogLoad, ALaterLoadReplacesTheStars) {
