@@ -67,9 +67,6 @@ public:
         return negative ? -value : value;
     }
 
-    // How far into the line the cursor has come.
-    std::size_t Offset(std::string_view line) const { return static_cast<std::size_t>(next_ - line.data()); }
-
 private:
     // The field after any blanks, up to the next blank, which is consumed with it; a
     // field that ends the line is not consumed (the next field reads it again).
@@ -125,6 +122,15 @@ std::string TooManyStarsText(std::string_view path, std::size_t limit) {
 }
 
 namespace {
+// Reads the identifier (unless it is not wanted), right ascension and declination of a
+// line, leaving the cursor at the fields after them.
+void ReadLineStart(FieldCursor& f, Real& ra, Real& dec, std::string* id = nullptr) {
+    if (id) *id = f.Quoted(StarIdLength);
+    else (void)f.Quoted();
+    f.Number(ra);
+    f.Number(dec);
+}
+
 // The fields of a star line after its declination.
 void ReadStarFieldsAfterDec(FieldCursor& f, StarRecord& s) {
     f.Number(s.V);
@@ -140,15 +146,18 @@ void ReadStarFieldsAfterDec(FieldCursor& f, StarRecord& s) {
     s.Code = static_cast<int16_t>(static_cast<uint16_t>(f.Integer()));
     s.Comment = f.Quoted(StarCommentLength);
 }
+
+// A whole star line, already cut to FileLineLength, into the record.
+void ReadStarLine(std::string_view line, StarRecord& s) {
+    FieldCursor f(line);
+    ReadLineStart(f, s.RA, s.Dec, &s.Id);
+    ReadStarFieldsAfterDec(f, s);
+}
 }  // namespace
 
 StarRecord ParseStarLine(std::string_view line) {
-    FieldCursor f(line.substr(0, FileLineLength));
     StarRecord s;
-    s.Id = f.Quoted(StarIdLength);
-    f.Number(s.RA);
-    f.Number(s.Dec);
-    ReadStarFieldsAfterDec(f, s);
+    ReadStarLine(line.substr(0, FileLineLength), s);
     return s;
 }
 
@@ -232,16 +241,19 @@ private:
 struct LineKey {
     uint64_t High, Next, Last;
     const char* Text;
-    uint32_t Line;    // its place in the file
-    uint8_t Length;   // of the line as kept
-    uint8_t AfterDec; // where the fields after the declination begin
+    uint32_t Line;   // its place in the file
+    uint8_t Length;  // of the line as kept
 };
 static_assert(FileLineLength <= UINT8_MAX);
 
-// The position a line gave, by its place in the file.
-struct LinePosition {
-    Real RA, Dec;
-};
+#if LDBL_MANT_DIG != 64
+Real LineDec(const LineKey& k) {
+    FieldCursor f({k.Text, k.Length});
+    Real ra, dec;
+    ReadLineStart(f, ra, dec);
+    return dec;
+}
+#endif
 
 LineKey MakeLineKey(Real ra, Real dec, uint32_t line) {
     using U128 = unsigned __int128;
@@ -265,15 +277,14 @@ LineKey MakeLineKey(Real ra, Real dec, uint32_t line) {
 // Ascending right ascension, then declination, then place in the file: the order of
 // inserting the lines one by one. The readers never give NaN (what does not convert
 // reads as 0), so this is a strict total order.
-bool LinePrecedes(const LineKey& a, const LineKey& b, const std::vector<LinePosition>& positions) {
+bool LinePrecedes(const LineKey& a, const LineKey& b) {
     if (a.High != b.High) return a.High < b.High;
     if (a.Next != b.Next) return a.Next < b.Next;
     if (a.Last != b.Last) return a.Last < b.Last;
 #if LDBL_MANT_DIG != 64
-    const auto decA = RealOrderKey(positions[a.Line].Dec), decB = RealOrderKey(positions[b.Line].Dec);
+    // The same right ascension and nearly the same declination: the lines are read again.
+    const auto decA = RealOrderKey(LineDec(a)), decB = RealOrderKey(LineDec(b));
     if (decA != decB) return decA < decB;
-#else
-    (void)positions;
 #endif
     return a.Line < b.Line;
 }
@@ -281,7 +292,7 @@ bool LinePrecedes(const LineKey& a, const LineKey& b, const std::vector<LinePosi
 // Sorts the keys by LinePrecedes: a stable counting sort by the first 64 bits, 16 at a
 // time from the lowest (skipping the digits all keys share), then a sort of each run of
 // keys whose first 64 bits are equal.
-void SortLines(std::vector<LineKey>& keys, const std::vector<LinePosition>& positions) {
+void SortLines(std::vector<LineKey>& keys) {
     if (keys.size() < 2) return;
     constexpr int DigitBits = 16;
     constexpr std::size_t Digits = std::size_t{1} << DigitBits;
@@ -301,7 +312,7 @@ void SortLines(std::vector<LineKey>& keys, const std::vector<LinePosition>& posi
     for (auto run = keys.begin(); run != keys.end();) {
         auto end = std::find_if(run + 1, keys.end(), [&](const LineKey& k) { return k.High != run->High; });
         if (end - run > 1)
-            std::sort(run, end, [&](const LineKey& a, const LineKey& b) { return LinePrecedes(a, b, positions); });
+            std::sort(run, end, LinePrecedes);
         run = end;
     }
 }
@@ -313,7 +324,6 @@ void StarCatalog::ReadAll(ByteSource& source) {
     LineReader lines(source, DataFileLines);
     LineStore store;
     std::vector<LineKey> keys;
-    std::vector<LinePosition> positions;
     std::string_view line;
     while (lines.Next(line)) {
         if (keys.size() >= std::min<std::size_t>(StarLimit, UINT32_MAX)) {
@@ -322,10 +332,8 @@ void StarCatalog::ReadAll(ByteSource& source) {
         }
         line = store.Add(line.substr(0, FileLineLength));
         FieldCursor f(line);
-        (void)f.Quoted();
         Real ra, dec;
-        f.Number(ra);
-        f.Number(dec);
+        ReadLineStart(f, ra, dec);
         if (ra > MaxRA) MaxRA = ra;
         if (ra < MinRA) MinRA = ra;
         if (dec > MaxDec) MaxDec = dec;
@@ -333,29 +341,19 @@ void StarCatalog::ReadAll(ByteSource& source) {
         LineKey& key = keys.emplace_back(MakeLineKey(ra, dec, static_cast<uint32_t>(keys.size())));
         key.Text = line.data();
         key.Length = static_cast<uint8_t>(line.size());
-        key.AfterDec = static_cast<uint8_t>(f.Offset(line));
-        positions.push_back({ra, dec});
     }
-    SortLines(keys, positions);
+    SortLines(keys);
     Clear();
-    // The lines are taken in sorted order, far apart: each is fetched a few ahead.
-    constexpr std::size_t Ahead = 8;
+    // The lines are taken in sorted order, far apart in the store: each is fetched well
+    // ahead, so that a busy memory does not hold up the reading.
+    constexpr std::size_t Ahead = 16;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         if (i + Ahead < keys.size()) {
             const LineKey& next = keys[i + Ahead];
             __builtin_prefetch(next.Text);
             __builtin_prefetch(next.Text + next.Length);
-            __builtin_prefetch(&positions[next.Line]);
         }
-        const LineKey& k = keys[i];
-        const std::string_view text(k.Text, k.Length);
-        StarRecord& star = AppendUnsorted();
-        FieldCursor f(text);
-        star.Id = f.Quoted(StarIdLength);
-        star.RA = positions[k.Line].RA;
-        star.Dec = positions[k.Line].Dec;
-        FieldCursor rest(text.substr(k.AfterDec));
-        ReadStarFieldsAfterDec(rest, star);
+        ReadStarLine({keys[i].Text, keys[i].Length}, AppendUnsorted());
     }
     Reset();
 }
