@@ -88,8 +88,24 @@ public:
     auto end() const { return items_.cend(); }
 
 protected:
-    // A default record at the back, for a subclass that fills it in its sorted place.
-    Record& AppendUnsorted() { return items_.emplace_back(); }
+    // Makes the list n records long, in list order, for a subclass that knows their sorted
+    // order: fill(i, record) is given each place as a default record. The elements held
+    // are reused in their order, which saves releasing and taking them again; those beyond
+    // n are released last to first. The cursor ends at none.
+    template <typename Fill>
+    void Refill(std::size_t n, Fill fill) {
+        auto at = items_.begin();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (at == items_.end()) {
+                fill(i, items_.emplace_back());
+                continue;
+            }
+            *at = Record();
+            fill(i, *at++);
+        }
+        while (items_.size() > n) items_.pop_back();
+        cursor_ = items_.end();
+    }
 
     CellPool pool_;
     Storage items_{CellAllocator<Record>(&pool_)};

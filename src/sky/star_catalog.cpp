@@ -208,7 +208,7 @@ void StarCatalog::Begin() {
     IoResult = DosFileNotFound;
     ReadResult = 0;
     TooManyStars = false;
-    Clear();
+    // The stars stay until the read replaces them (reusing their places) or the open fails.
 }
 
 namespace {
@@ -343,25 +343,25 @@ void StarCatalog::ReadAll(ByteSource& source) {
         key.Length = static_cast<uint8_t>(line.size());
     }
     SortLines(keys);
-    Clear();
     // The lines are taken in sorted order, far apart in the store: each is fetched well
     // ahead, so that a busy memory does not hold up the reading.
     constexpr std::size_t Ahead = 16;
-    for (std::size_t i = 0; i < keys.size(); ++i) {
+    Refill(keys.size(), [&keys](std::size_t i, StarRecord& star) {
         if (i + Ahead < keys.size()) {
             const LineKey& next = keys[i + Ahead];
             __builtin_prefetch(next.Text);
             __builtin_prefetch(next.Text + next.Length);
         }
-        ReadStarLine({keys[i].Text, keys[i].Length}, AppendUnsorted());
-    }
-    Reset();
+        ReadStarLine({keys[i].Text, keys[i].Length}, star);
+    });
 }
 
 void StarCatalog::Load(std::string_view path) {
     Begin();
     if (OpenAndRead(*this, path, [this](ByteSource& source) { ReadAll(source); }))
         RandomSource::ReseedFromClock();
+    else
+        Clear();
 }
 
 void StarCatalog::LoadText(std::string_view text) {

@@ -365,6 +365,32 @@ TEST(StarCatalogLoad, ALaterLoadReplacesTheStars) {
     EXPECT_EQ(c.MinRA, 3.0L);
 }
 
+// A load takes over the places of the stars before it: nothing of them stays, not
+// even what the field set-up wrote after their load, whether the new field is longer
+// or shorter.
+TEST(StarCatalogLoad, NothingOfTheStarsBeforeStaysInALaterLoad) {
+    StarCatalog c;
+    for (const char* text : {"'a1' 1 1 1 0 0 0 0 0 0 0 1 300 'x'\n'a2' 2 2 2\n'a3' 3 3 3\n", "'b1' 4 4 4\n",
+                             "'c1' 5 5 5\n'c2' 6 6 6\n'c3' 7 7 7\n'c4' 8 8 8\n"}) {
+        SCOPED_TRACE(text);
+        c.LoadText(text);
+        std::vector<std::string> lines;
+        ByteSource source{std::string_view(text)};
+        LineReader reader(source, DataFileLines);
+        for (std::string line; reader.Next(line);) lines.push_back(line);
+        ASSERT_EQ(c.Size(), lines.size());
+        auto line = lines.begin();
+        for (StarRecord& star : c) {
+            ExpectSameStar(star, ParseStarLine(*line++));
+            EXPECT_EQ(star.X, 0.0L);
+            EXPECT_EQ(star.Y, 0.0L);
+            EXPECT_EQ(star.ImageIndex, 0);
+            star.X = star.Y = 99.0L;  // as the field set-up does
+            star.ImageIndex = 7;
+        }
+    }
+}
+
 TEST(StarCatalogLoad, HostileBytesNeitherCrashNorHang) {
     TempFolder dir;
     std::string garbage;
