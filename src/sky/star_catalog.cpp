@@ -217,8 +217,10 @@ namespace {
 class LineStore {
 public:
     std::string_view Add(std::string_view line) {
-        if (blocks_.empty() || BlockSize - used_ < line.size()) {
-            blocks_.push_back(std::unique_ptr<char[]>(new char[BlockSize]));
+        if (blocks_.empty() || size_ - used_ < line.size()) {
+            // Blocks double from 64 KB to 1 MB, so a small field takes little.
+            size_ = blocks_.empty() ? FirstBlock : std::min(size_ * 2, LastBlock);
+            blocks_.push_back(std::unique_ptr<char[]>(new char[size_]));
             used_ = 0;
         }
         char* at = blocks_.back().get() + used_;
@@ -228,10 +230,10 @@ public:
     }
 
 private:
-    static constexpr std::size_t BlockSize = std::size_t{1} << 20;
-    static_assert(BlockSize >= FileLineLength);
+    static constexpr std::size_t FirstBlock = std::size_t{1} << 16, LastBlock = std::size_t{1} << 20;
+    static_assert(FirstBlock >= FileLineLength);
     std::vector<std::unique_ptr<char[]>> blocks_;
-    std::size_t used_ = 0;
+    std::size_t size_ = 0, used_ = 0;
 };
 
 // A star line in the sort: the leading 192 bits of its order key (the right
@@ -289,11 +291,15 @@ bool LinePrecedes(const LineKey& a, const LineKey& b) {
     return a.Line < b.Line;
 }
 
-// Sorts the keys by LinePrecedes: a stable counting sort by the first 64 bits, 16 at a
-// time from the lowest (skipping the digits all keys share), then a sort of each run of
-// keys whose first 64 bits are equal.
+// Sorts the keys by LinePrecedes: for a large field a stable counting sort by the first
+// 64 bits, 16 at a time from the lowest (skipping the digits all keys share), then a
+// sort of each run of keys whose first 64 bits are equal.
 void SortLines(std::vector<LineKey>& keys) {
-    if (keys.size() < 2) return;
+    // A small field is sorted directly: the counting passes would cost more.
+    if (keys.size() < 4096) {
+        std::sort(keys.begin(), keys.end(), LinePrecedes);
+        return;
+    }
     constexpr int DigitBits = 16;
     constexpr std::size_t Digits = std::size_t{1} << DigitBits;
     uint64_t differing = 0;
