@@ -61,8 +61,9 @@ public:
         if (p != end_ && (*p == '-' || *p == '+')) ++p;
         const char* const digits = p;
         int32_t value = 0;
-        while (p != end_ && p - digits < 10 && static_cast<unsigned char>(*p - '0') < 10) value = value * 10 + (*p++ - '0');
-        if (p == digits || p - digits > 9 || (p != end_ && *p != ' ')) return TextToInt(Blanked());
+        while (p != end_ && p - digits < 9 && static_cast<unsigned char>(*p - '0') < 10) value = value * 10 + (*p++ - '0');
+        // No digit, a tenth digit or anything else in the field: the field reader decides.
+        if (p == digits || (p != end_ && *p != ' ')) return TextToInt(Blanked());
         DropTo(p == end_ ? start : p + 1);
         return negative ? -value : value;
     }
