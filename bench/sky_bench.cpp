@@ -81,6 +81,24 @@ void BM_LoadStarFile(benchmark::State& state) {
 BENCHMARK(BM_LoadStarFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oNLogN);
 
+// The same load into a catalogue made for it, as at the program's start: nothing of an
+// earlier load to reuse.
+void BM_LoadStarFileFresh(benchmark::State& state) {
+    RandomSource::HoldSeed(true);
+    const int count = static_cast<int>(state.range(0));
+    const std::string path = Files().StarFile(count);
+    std::size_t size = 0;
+    for (auto _ : state) {
+        StarCatalog catalog;
+        catalog.Load(path);
+        size = catalog.Size();
+        benchmark::DoNotOptimize(size);
+    }
+    if (size != static_cast<std::size_t>(count)) state.SkipWithError("short load");
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_LoadStarFileFresh)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // The references of a load: the file read and split into lines, and the same with
 // every blank-separated number of each line converted by std::from_chars.
 std::string ReadWhole(const std::string& path) {

@@ -25,7 +25,7 @@ run() {
         --benchmark_format=json 2>/dev/null >"$out/$program.json"
 }
 run photometer_bench 'BM_PhotonTick$|BM_InlineXoshiroCompare10000|BM_BareDraws10000'
-run sky_bench 'BM_LoadStarFile/100000|BM_ReadAndFromChars|BM_ReadAndSplit|BM_LoadMillionStars'
+run sky_bench 'BM_LoadStarFile/100000|BM_LoadStarFileFresh/100000|BM_ReadAndFromChars|BM_ReadAndSplit|BM_LoadMillionStars'
 run diagram_bench 'BM_DiagramRedraw1000|BM_FillPlot|BM_EncodePng600x480|BM_ZlibRle600x480|BM_AnswerKey100k|BM_CountLines'
 run startup_bench 'BM_StartupToFirstPaint|BM_BareWindowFirstPaint'
 
@@ -99,7 +99,8 @@ def show(ms, unit='ms'):
 
 rows = [
     ("true-photon tick (10 000 draws)", "BM_PhotonTick", "inline xoshiro loop with compare", "BM_InlineXoshiroCompare10000", 20e-3 / 8.8e-3),
-    ("load of a 100 000-star field", "BM_LoadStarFile/100000", "read + from_chars of every number", "BM_ReadAndFromChars/100000", 50 / 14),
+    ("load of a 100 000-star field (into a new catalogue)", "BM_LoadStarFileFresh/100000", "read + from_chars of every number", "BM_ReadAndFromChars/100000", 50 / 14),
+    ("load of a 100 000-star field (over the last one)", "BM_LoadStarFile/100000", "read + from_chars of every number", "BM_ReadAndFromChars/100000", 50 / 14),
     ("load of a 100 000-star field", "BM_LoadStarFile/100000", "read + split", "BM_ReadAndSplit/100000", None),
     ("load of 1 000 000 stars (all kept)", "BM_LoadMillionStars", "read + from_chars, 100 000 stars", "BM_ReadAndFromChars/100000", None),
     ("diagram redraw, 1 000 stars", "BM_DiagramRedraw1000", "fill of the plot", "BM_FillPlot", 1 / 0.06),

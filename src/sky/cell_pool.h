@@ -9,6 +9,8 @@
 #include <new>
 #include <vector>
 
+#include "sky/large_block.h"
+
 namespace zelt {
 
 class CellPool {
@@ -22,9 +24,16 @@ public:
     void* Allocate(std::size_t size) {
         if (cell_ == 0) cell_ = std::max(RoundUp(size), sizeof(Free));
         if (RoundUp(size) != cell_) return ::operator new(size);
-        if (!free_) Grow();
-        Free* cell = free_;
-        free_ = cell->next;
+        if (free_) {
+            Free* cell = free_;
+            free_ = cell->next;
+            return cell;
+        }
+        // Cut from the newest block in order: a fresh block is touched only where its
+        // cells are used.
+        if (next_ == end_) Grow();
+        char* cell = next_;
+        next_ += cell_;
         return cell;
     }
     void Deallocate(void* p, std::size_t size) {
@@ -47,19 +56,13 @@ private:
     // Blocks double from 64 cells up to 65536, so a large field takes few of them.
     void Grow() {
         const std::size_t cells = std::min<std::size_t>(std::size_t{64} << std::min<std::size_t>(blocks_.size(), 10), 65536);
-        // Left unfilled: every cell is written before it is handed out.
-        blocks_.push_back(std::unique_ptr<Block[]>(new Block[cells * cell_ / sizeof(Block)]));
-        char* base = reinterpret_cast<char*>(blocks_.back().get());
-        for (std::size_t i = cells; i-- > 0;) {
-            auto* cell = reinterpret_cast<Free*>(base + i * cell_);
-            cell->next = free_;
-            free_ = cell;
-        }
+        blocks_.emplace_back(cells * cell_);
+        next_ = blocks_.back().Data();
+        end_ = next_ + cells * cell_;
     }
-    struct alignas(Align) Block {
-        unsigned char bytes[Align];
-    };
-    std::vector<std::unique_ptr<Block[]>> blocks_;
+    std::vector<LargeBlock> blocks_;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
     Free* free_ = nullptr;
     std::size_t cell_ = 0;
 };

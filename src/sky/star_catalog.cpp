@@ -13,6 +13,7 @@
 #include "core/dos_file.h"
 #include "core/fixed_text.h"
 #include "core/random_source.h"
+#include "sky/large_block.h"
 
 namespace zelt {
 namespace {
@@ -219,21 +220,22 @@ class LineStore {
 public:
     std::string_view Add(std::string_view line) {
         if (blocks_.empty() || size_ - used_ < line.size()) {
-            // Blocks double from 64 KB to 1 MB, so a small field takes little.
+            // Blocks double from 64 KB to 8 MB, so a small field takes little and a
+            // large one is kept in huge pages.
             size_ = blocks_.empty() ? FirstBlock : std::min(size_ * 2, LastBlock);
-            blocks_.push_back(std::unique_ptr<char[]>(new char[size_]));
+            blocks_.emplace_back(size_);
             used_ = 0;
         }
-        char* at = blocks_.back().get() + used_;
+        char* at = blocks_.back().Data() + used_;
         std::memcpy(at, line.data(), line.size());
         used_ += line.size();
         return {at, line.size()};
     }
 
 private:
-    static constexpr std::size_t FirstBlock = std::size_t{1} << 16, LastBlock = std::size_t{1} << 20;
+    static constexpr std::size_t FirstBlock = std::size_t{1} << 16, LastBlock = std::size_t{1} << 23;
     static_assert(FirstBlock >= FileLineLength);
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<LargeBlock> blocks_;
     std::size_t size_ = 0, used_ = 0;
 };
 

@@ -136,5 +136,24 @@ TEST(SortedRecordList, AssignSortedEqualsRepeatedInsertSortedOnShuffledTies) {
     }
 }
 
+// A list long enough to draw on every size of the pool's blocks, the last ones taken
+// in huge pages: each record keeps its own value (no two share a cell), and a list
+// filled again, longer, keeps them too.
+TEST(SortedRecordList, RecordsInEveryBlockOfTheStoreStayApart) {
+    std::vector<Item> items;
+    for (int t = 0; t < 150000; ++t) items.push_back(Item{double(t % 977), double(t), t});
+    ItemList list;
+    for (int n : {150000, 1000, 150000}) {
+        list.AssignSorted(std::vector<Item>(items.begin(), items.begin() + n));
+        std::vector<Item> expected(items.begin(), items.begin() + n);
+        std::sort(expected.begin(), expected.end(), [](const Item& a, const Item& b) {
+            return a.RA != b.RA ? a.RA < b.RA : a.Dec < b.Dec;
+        });
+        std::vector<int> tags;
+        for (const Item& i : expected) tags.push_back(i.Tag);
+        ASSERT_EQ(Tags(list), tags) << n;
+    }
+}
+
 }  // namespace
 }  // namespace zelt
