@@ -206,6 +206,7 @@ void Window::Peer::BuildMenuBar(Window& w) {
 
 // Everything from a right-justified pop-up on sits in a second bar at its right end.
 void Window::Peer::MakeMenuBar(Window& w) {
+    detail::FontConfigReady();
     Peer& p = *w.peer_;
     auto* bar = new QMenuBar(p.outer);
     bar->setNativeMenuBar(false);
@@ -329,8 +330,12 @@ void Window::Peer::PlaceAtZoom(Window& w) {
 }
 
 void Window::Peer::Build(Window& w) {
-    detail::FontConfigReady();  // the menu bar and the buttons lay out their texts
-    if (!detail::MenuBarMayWait(w)) detail::StartAccessibility();
+    // The menu bar and the buttons lay out their texts. The picture of a bar needs no
+    // font: the list of fonts is filled meanwhile, and the real bar waits for it.
+    if (!detail::MenuBarMayWait(w)) {
+        detail::FontConfigReady();
+        detail::StartAccessibility();
+    }
     BuildOuter(w);
     BuildMenuBar(w);
     BuildKeys(w);
