@@ -55,6 +55,9 @@ void DrawEllipseWithQt(Image& target, const Rect& box, const Pen& pen, const Bru
 
 // Waits for the font configuration that the application started reading at once.
 void FontConfigReady();
+// Starts reading the fonts now if the application put it off until the main window
+// was shown (it was to show its menu bar's picture).
+void ReadFontsNow();
 const QFont& FontOf(Font f);
 // The font of controls (dialog texts, edits, push buttons): bold like the system font,
 // small enough for texts measured in dialog units of 2 pixels.

@@ -2,9 +2,6 @@
 // Qt's menu bar (its fonts, text layout and accessibility) is made right after the
 // window is on the screen, at the first paint, the first key or mouse event, or the
 // first change to the menu, whichever comes first, and takes the picture's place.
-#include <fontconfig/fontconfig.h>
-#include <sys/stat.h>
-
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -24,43 +21,6 @@
 
 namespace plat {
 namespace {
-
-// The fontconfig facts behind a font family: the face file it comes to (and that
-// file's size and time) and how it is rendered.
-std::string FontFacts(const QFont& font) {
-    std::string facts;
-    FcPattern* pattern = FcPatternCreate();
-    if (!pattern) return facts;
-    const QByteArray family = font.family().toUtf8();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.constData()));
-    if (font.pixelSize() > 0) FcPatternAddDouble(pattern, FC_PIXEL_SIZE, font.pixelSize());
-    else FcPatternAddDouble(pattern, FC_SIZE, font.pointSizeF());
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-            facts += reinterpret_cast<const char*>(file);
-            struct stat st {};
-            if (::stat(reinterpret_cast<const char*>(file), &st) == 0)
-                facts += " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) + "." +
-                         std::to_string(st.st_mtim.tv_nsec);
-        }
-        for (const char* property : {FC_INDEX, FC_HINTING, FC_HINT_STYLE, FC_ANTIALIAS, FC_RGBA, FC_LCD_FILTER, FC_AUTOHINT,
-                                     FC_EMBOLDEN, FC_WEIGHT, FC_SLANT}) {
-            FcValue value;
-            facts += std::string(" ") + property + "=";
-            if (FcPatternGet(match, property, 0, &value) != FcResultMatch) continue;
-            if (value.type == FcTypeInteger) facts += std::to_string(value.u.i);
-            else if (value.type == FcTypeBool) facts += value.u.b ? "1" : "0";
-            else if (value.type == FcTypeDouble) facts += std::to_string(value.u.d);
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    return facts;
-}
 
 std::string PaletteFacts(const QPalette& palette) {
     std::string facts;
@@ -138,6 +98,9 @@ void StopWaiting(const Window& w) {
 
 }  // namespace detail
 
+// What the bar's look is made of, as far as Qt tells it without loading a font: the
+// face a font description comes to is checked by the pixels when the real bar comes
+// (a picture that differs is replaced).
 std::string Window::Peer::MenuBarKey(const Window& w, int outerWidth) {
     const QFont font = QApplication::font("QMenuBar");
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -145,7 +108,6 @@ std::string Window::Peer::MenuBarKey(const Window& w, int outerWidth) {
     key += "platform " + QGuiApplication::platformName().toStdString() + "\n";
     key += "style " + QApplication::style()->name().toStdString() + "\n";
     key += "font " + font.toString().toStdString() + "\n";
-    key += "face " + FontFacts(font) + "\n";
     key += "palette " + PaletteFacts(QApplication::palette("QMenuBar")) + "\n";
     if (screen)
         key += "screen " + std::to_string(screen->devicePixelRatio()) + " " + std::to_string(screen->logicalDotsPerInchX()) +

@@ -206,6 +206,7 @@ void Window::Peer::BuildMenuBar(Window& w) {
 
 // Everything from a right-justified pop-up on sits in a second bar at its right end.
 void Window::Peer::MakeMenuBar(Window& w) {
+    detail::ReadFontsNow();
     detail::FontConfigReady();
     Peer& p = *w.peer_;
     auto* bar = new QMenuBar(p.outer);
