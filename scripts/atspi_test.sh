@@ -20,6 +20,8 @@ program=$(absolute_path "$program")
 in_private_session_bus "$@"
 begin_screen_test 1280x1024x24
 copy_demo_data "$data" "$work/run" without-reminder
+# Looked at as at every start but the first: the menu bar's picture first, then the bar.
+keep_menu_bar_picture "$program" "$data"
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 # The checker starts the program itself once it listens; keys go to the window under

@@ -32,7 +32,7 @@ cleanup() {
 }
 trap cleanup EXIT
 start_virtual_display "$work" 1024x768x24 || fail "no virtual display"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share" XDG_CACHE_HOME="$work/home/.cache"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 
 ticks=$(getconf CLK_TCK)
@@ -113,6 +113,9 @@ done
 rm -rf "$work/run"; mkdir -p "$work/run"; cp -r "$root/data/." "$work/run/"
 "$tools/map_timer" --title "bare window" -- "$tools/qt_bare_window" >/dev/null || fail "no bare window"
 "$tools/map_timer" --title "bare window" -- "$tools/qt_bare_window" --menu-bar >/dev/null || fail "no bare window"
+# The program's warm-up lives long enough to keep its menu bar's picture (map_timer
+# ends a program as soon as its window is mapped).
+(cd "$work/run" && timeout 3 "$program") >/dev/null 2>&1
 (cd "$work/run" && "$tools/map_timer" --title "$title" -- "$program") >/dev/null || fail "the program's window was not mapped"
 for _ in $(seq "$runs"); do
     echo "bare_start,$("$tools/map_timer" --title "bare window" -- "$tools/qt_bare_window")"

@@ -26,6 +26,10 @@ if [ "$mode" = wm ]; then
     wm_pid=$!
     export ZELT_WM=1
     sleep 1
+else
+    # Without a window manager the keys meet a start with the menu bar's picture; with
+    # one, the very first start.
+    keep_menu_bar_picture "$program" "$data"
 fi
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1
 /usr/bin/python3 "$here/keyboard_check.py" "$program" "$work/run" "$work/program.log"

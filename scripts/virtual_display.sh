@@ -40,6 +40,7 @@ begin_screen_test() {
     trap end_screen_test EXIT
     start_virtual_display "$work" "${1:-1024x768x24}" || fail "no virtual display"
     export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
+    export XDG_CACHE_HOME="$work/home/.cache"
     mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 }
 
@@ -57,6 +58,18 @@ copy_demo_data() {
     mkdir -p "$2"
     cp -r "$1/." "$2/"
     [ "${3:-}" != without-reminder ] || rm -f "$2/Reminder.pho"
+}
+
+# keep_menu_bar_picture PROGRAM DATA: one start of the program (on a copy of the data,
+# ended after a moment) that keeps its menu bar's picture in the user's cache, as any
+# start but the very first finds it; fails when no picture was kept.
+keep_menu_bar_picture() {
+    local warm picture="${XDG_CACHE_HOME:-$HOME/.cache}/photometry/menu-bar.picture"
+    warm=$(mktemp -d "$work/warm.XXXXXX")
+    copy_demo_data "$2" "$warm" without-reminder
+    (cd "$warm" && exec timeout 3 "$1") >"$warm.log" 2>&1
+    [ -f "$picture" ] || fail "the program kept no menu bar picture: $(cat "$warm.log")"
+    rm -rf "$warm" "$warm.log"
 }
 
 # start_virtual_display WORK [SIZE]: starts Xvfb on a free display (it picks the number

@@ -29,6 +29,11 @@ int SystemPaletteEntries(int count);
 // where the user chose and nothing happens.
 std::string OfferFile(const std::string& path);
 
+// The file where the main window's menu bar is kept as a picture between starts (the
+// desktop's; given before the application is made). A later start shows the picture in
+// the first frame and makes the real bar just after. Empty: the bar is made first.
+void KeepMenuBarPicture(const std::string& file);
+
 // Icon resources by name (a missing name gives an empty image).
 void RegisterIcon(const std::string& name, const Image& image);
 const Image* FindIcon(const std::string& name);

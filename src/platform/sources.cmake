@@ -19,10 +19,12 @@ set(PLATFORM_SOURCES
   zoom.cpp)
 # The desktop backend on Qt 6 Widgets (in qt/).
 set(PLATFORM_QT_SOURCES
+  menu_bar_picture.cpp
   qt_accessibility.cpp
   qt_application.cpp
   qt_backend.cpp
   qt_dialog_peer.cpp
+  qt_menu_bar_stand_in.cpp
   qt_message_box.cpp
   qt_window_peer.cpp
   qt_zoom.cpp

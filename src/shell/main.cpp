@@ -23,6 +23,7 @@
 #include "shell/pho_app.h"
 #include "shell/save_folder.h"
 #include "shell/text_window.h"
+#include "shell/user_cache.h"
 #include "shell/work_folder.h"
 #include "shell/zoom_setting.h"
 
@@ -160,6 +161,9 @@ int main(int argc, char** argv) {
     }
 #endif
     const std::string folderError = EnterWorkFolder(options);
+#if !defined(__EMSCRIPTEN__)
+    plat::KeepMenuBarPicture(zelt::UserCachePath(std::getenv("XDG_CACHE_HOME"), std::getenv("HOME"), zelt::MenuBarPictureName).string());
+#endif
     plat::Application platform(argc, argv);
     if (!folderError.empty()) {
         // Said where it is seen: on standard error and, the display being there, in a box.

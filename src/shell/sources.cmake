@@ -1,6 +1,6 @@
 set(SHELL_MODEL_SOURCES phot_opts.cpp)
 # The command line and the working folder, settled before the platform starts.
-list(APPEND SHELL_MODEL_SOURCES command_line.cpp work_folder.cpp zoom_setting.cpp save_folder.cpp)
+list(APPEND SHELL_MODEL_SOURCES command_line.cpp work_folder.cpp zoom_setting.cpp save_folder.cpp user_cache.cpp)
 set(SHELL_UI_SOURCES)
 list(APPEND SHELL_UI_SOURCES main_window.cpp pho_app.cpp)
 # Login, options dialog, text viewer, pictures and About.

@@ -55,6 +55,9 @@ void DrawEllipseWithQt(Image& target, const Rect& box, const Pen& pen, const Bru
 
 // Waits for the font configuration that the application started reading at once.
 void FontConfigReady();
+// Starts reading the fonts now if the application put it off until the main window
+// was shown (it was to show its menu bar's picture).
+void ReadFontsNow();
 const QFont& FontOf(Font f);
 // The font of controls (dialog texts, edits, push buttons): bold like the system font,
 // small enough for texts measured in dialog units of 2 pixels.
@@ -71,6 +74,14 @@ struct EventScope {
 void DisposeWidget(QObject* object);
 // The accessibility factory and the forwarding of the model's changes (once).
 void InstallAccessibility();
+// Qt's accessibility bridge made now if it is not yet (it connects to the session bus):
+// before the first window's widgets, or for a main window with its menu bar's picture
+// when the real bar comes.
+void StartAccessibility();
+// Whether the window's menu bar may come after its first frame: the first frame window
+// made once the program keeps a picture of its bar.
+bool MenuBarMayWait(const Window& w);
+void StopWaiting(const Window& w);  // the window goes: no bar is to come for it
 
 class ClientWidget;
 class OuterWidget;
@@ -85,6 +96,8 @@ struct Window::Peer {
     QPointer<detail::ClientWidget> client; // the client area showing the backing image
     QPointer<QMenuBar> menuBar;
     QPointer<QMenuBar> corner;             // the right end of the menu bar
+    QPointer<QWidget> standIn;             // the bar's picture, until the bar is made
+    bool pictureWanted = false;            // the bar's picture is to be kept once it is made
     QPointer<QScrollBar> hbar, vbar;
     std::map<int, QPointer<QAction>> actions;
     std::map<int, QPointer<QTimer>> timers;
@@ -110,6 +123,10 @@ struct Window::Peer {
     static void Build(Window& w);  // the steps below, in this order
     static void BuildOuter(Window& w);
     static void BuildMenuBar(Window& w);
+    static void MakeMenuBar(Window& w);          // Qt's menu bar with the window's items
+    static bool BuildMenuBarStandIn(Window& w);  // the picture in its place, if one fits
+    static void FinishMenuBar(Window& w);        // the real bar for the picture, and its picture kept
+    static std::string MenuBarKey(const Window& w, int outerWidth);
     static void BuildKeys(Window& w);
     static void BuildClient(Window& w);
     static void BuildScrollBars(Window& w);

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "backend_peers.h"
+#include "menu_bar_picture.h"
 #include "platform/access_events.h"
 #include "platform/access_model.h"
 #include "platform/value_throttle.h"
@@ -450,6 +451,11 @@ void FollowFocus(QWidget*, QWidget* now) {
     }
 }
 
+Forwarder* TheForwarder() {
+    static Forwarder* forwarder = new Forwarder;
+    return forwarder;
+}
+
 }  // namespace
 
 void InstallAccessibility() {
@@ -457,10 +463,17 @@ void InstallAccessibility() {
     if (installed || !QApplication::instance()) return;
     installed = true;
     QAccessible::installFactory(Factory);
-    static Forwarder* forwarder = new Forwarder;
-    QAccessible::installActivationObserver(forwarder);
-    if (QAccessible::isActive()) AddAccessObserver(forwarder);
+    QAccessible::installActivationObserver(TheForwarder());
     QObject::connect(qApp, &QApplication::focusChanged, qApp, FollowFocus);
+    // A main window that shows its menu bar's picture first starts it with the real bar.
+    if (MenuBarPictureFile().empty()) StartAccessibility();
+}
+
+void StartAccessibility() {
+    static bool started = false;
+    if (started || !QApplication::instance()) return;
+    started = true;
+    if (QAccessible::isActive()) AddAccessObserver(TheForwarder());
 }
 
 }  // namespace plat::detail

@@ -8,10 +8,14 @@
 #include <cstdlib>
 #include <memory>
 #include <pthread.h>
+#include <sys/stat.h>
+#include <filesystem>
+#include <utility>
 #include <thread>
 #include <vector>
 
 #include "backend_peers.h"
+#include "menu_bar_picture.h"
 #include "core/fatal.h"
 #include "platform/application.h"
 #include "platform/window.h"
@@ -85,6 +89,23 @@ void StartFillingFontList() {
     });
 }
 
+// Both, once.
+void StartReadingFonts() {
+    static bool started = false;
+    if (std::exchange(started, true)) return;
+    StartReadingFontConfig();
+    StartFillingFontList();
+}
+
+// A main window that shows its menu bar's picture needs no font before it is on the
+// screen. The fonts are then read once it is shown: read meanwhile they would only
+// slow the connection to the display.
+bool FontsAfterTheWindow() {
+    struct stat st {};
+    const std::filesystem::path& picture = detail::MenuBarPictureFile();
+    return !picture.empty() && ::lstat(picture.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 void MakeApplication(int& argc, char** argv) {
     // The windows change in small parts at a steady pace (a read-out ten times a second).
     // Through X shared memory every part shown waits for the server's completion event,
@@ -102,10 +123,11 @@ void MakeApplication(int& argc, char** argv) {
 }  // namespace
 
 Application::Application(int& argc, char** argv) {
-    StartReadingFontConfig();
+    const bool later = FontsAfterTheWindow();
+    if (!later) StartReadingFontConfig();
     if (!QApplication::instance()) {
         MakeApplication(argc, argv);
-        StartFillingFontList();
+        if (!later) StartReadingFonts();
     }
     // Only the end of the main window ends the program, not the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -127,6 +149,7 @@ int Application::Run(Window& mainWindow) {
     if (!mainWindow.IsCreated()) mainWindow.Create();
     if (mainWindow.IsDestroyed() || QuitPending()) return 0;
     mainWindow.Show(true);
+    StartReadingFonts();
     if (QuitPending()) return 0;
     return QApplication::exec();
 }
@@ -168,6 +191,8 @@ Presentation& BackendPresentation() {
 }  // namespace detail
 
 std::string OfferFile(const std::string&) { return {}; }
+
+void detail::ReadFontsNow() { StartReadingFonts(); }
 
 void detail::FontConfigReady() {
     if (FontConfigReader().joinable()) FontConfigReader().join();

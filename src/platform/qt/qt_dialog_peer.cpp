@@ -67,6 +67,7 @@ public:
 }  // namespace
 
 void Dialog::Peer::Build(Dialog& d) {
+    detail::StartAccessibility();
     QWidget* parent = nullptr;
     QWidget* ownerClient = nullptr;
     if (d.owner_ && d.owner_->PeerOf()) {

@@ -68,6 +68,7 @@ void ZoomBoxGeometry(QMessageBox& box, int k, const QFont& base) {
 }  // namespace
 
 int ShowMessageBox(Window* owner, const std::string& text, const std::string& caption, unsigned style) {
+    detail::StartAccessibility();
     QWidget* parent = nullptr;
     if (owner && owner->PeerOf() && owner->PeerOf()->outer) parent = owner->PeerOf()->outer->window();
 

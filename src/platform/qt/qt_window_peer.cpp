@@ -195,11 +195,20 @@ void Window::Peer::BuildOuter(Window& w) {
     }
 }
 
-// The menu bar of a top-level window; everything from a right-justified pop-up on
-// sits in a second bar at its right end.
+// The menu bar of a top-level window, or for the main window its picture from the
+// last start while that still fits.
 void Window::Peer::BuildMenuBar(Window& w) {
-    Peer& p = *w.peer_;
     if (KindOf(w) == WindowKind::Child || w.menu_.empty()) return;
+    if (BuildMenuBarStandIn(w)) return;
+    detail::StartAccessibility();
+    MakeMenuBar(w);
+}
+
+// Everything from a right-justified pop-up on sits in a second bar at its right end.
+void Window::Peer::MakeMenuBar(Window& w) {
+    detail::ReadFontsNow();
+    detail::FontConfigReady();
+    Peer& p = *w.peer_;
     auto* bar = new QMenuBar(p.outer);
     bar->setNativeMenuBar(false);
     p.menuBar = bar;
@@ -322,7 +331,12 @@ void Window::Peer::PlaceAtZoom(Window& w) {
 }
 
 void Window::Peer::Build(Window& w) {
-    detail::FontConfigReady();  // the menu bar and the buttons lay out their texts
+    // The menu bar and the buttons lay out their texts. The picture of a bar needs no
+    // font: the list of fonts is filled meanwhile, and the real bar waits for it.
+    if (!detail::MenuBarMayWait(w)) {
+        detail::FontConfigReady();
+        detail::StartAccessibility();
+    }
     BuildOuter(w);
     BuildMenuBar(w);
     BuildKeys(w);
@@ -354,6 +368,7 @@ void Window::Peer::Layout(Window& w, int ow, int oh) {
     const Size c = ClientFromOuter(w, ow, oh);
     const int cw = c.cx * k, ch = c.cy * k;
     if (p->menuBar) p->menuBar->setGeometry(0, 0, ow, top);
+    if (p->standIn) p->standIn->setGeometry(0, 0, ow, top);
     p->client->setGeometry(b, b + top, cw, ch);
     if (p->vbar) p->vbar->setGeometry(b + cw, b + top, ScrollBarExtent(), ch);
     if (p->hbar) p->hbar->setGeometry(b, b + top + ch, cw, ScrollBarExtent());
@@ -382,6 +397,7 @@ void Window::Peer::SyncScrollBars(Window& w) {
 void Window::Peer::Teardown(Window& w) {
     if (!w.peer_) return;
     Peer& p = *w.peer_;
+    detail::StopWaiting(w);
     for (auto& [id, timer] : p.timers) {
         if (!timer) continue;
         timer->stop();
@@ -466,11 +482,13 @@ bool Window::Peer::TimerRunning(const Window& w, int id) {
 void Window::Peer::AddButton(Window& w, PushButton& button) { MakeButtonPeer(w, button); }
 
 void Window::Peer::MenuItemChanged(Window& w, int id, bool enabled) {
+    if (w.peer_->standIn) FinishMenuBar(w);  // the picture shows the items as they were
     auto a = w.peer_->actions.find(id);
     if (a != w.peer_->actions.end() && a->second) a->second->setEnabled(enabled);
 }
 
 void Window::Peer::MenuBarChanged(Window& w) {
+    if (w.peer_->standIn) FinishMenuBar(w);
     if (w.peer_->menuBar) w.peer_->menuBar->update();
 }
 
@@ -492,6 +510,7 @@ void Window::Peer::ApplyZoom(Window& w) {
     Peer* p = w.peer_.get();
     if (!p || !p->outer || !p->client) return;
     const int k = Zoom();
+    if (p->standIn) FinishMenuBar(w);
     if (p->menuBar) {
         ZoomMenus(*p);
         p->menuHeight = p->menuBar->sizeHint().height();

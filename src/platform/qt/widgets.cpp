@@ -209,6 +209,17 @@ void ClientWidget::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+MenuBarStandIn::MenuBarStandIn(QImage picture, std::function<void()> drawn, QWidget* parent)
+    : QWidget(parent), picture_(std::move(picture)), drawn_(std::move(drawn)) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void MenuBarStandIn::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect().topLeft(), picture_, event->rect());
+    if (auto drawn = std::exchange(drawn_, nullptr)) drawn();
+}
+
 HookedButton::HookedButton(PushButton* b, const QString& text, QWidget* parent) : QPushButton(text, parent), button(b) {}
 
 namespace {

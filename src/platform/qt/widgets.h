@@ -2,7 +2,9 @@
 // The Qt widgets behind windows and buttons.
 #include <QPushButton>
 #include <QScrollBar>
+#include <QImage>
 #include <QWidget>
+#include <functional>
 
 #include "backend_peers.h"
 #include "platform/arrow_hold.h"
@@ -66,6 +68,21 @@ private:
     bool spaceHeld_ = false;
     ArrowHold arrows_;
     void LetGo();
+};
+
+// The picture of a menu bar, shown in its place until the real one is made; the first
+// time it is drawn it asks for the real one (once).
+class MenuBarStandIn : public QWidget {
+public:
+    MenuBarStandIn(QImage picture, std::function<void()> drawn, QWidget* parent);
+    const QImage& Picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage picture_;
+    std::function<void()> drawn_;
 };
 
 // A window's scroll bar: at a zoom its parts lie where they would at factor 1 times the
