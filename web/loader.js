@@ -113,11 +113,18 @@
       });
     })).catch(function (err) {
       console.warn('a file of the program did not arrive: ' + (err && err.message || err));
-    }).then(function () { Module.zeltInputHeld = false; });
+    }).then(function () {
+      Module.zeltInputHeld = false;
+      if (Module.zeltKeepOffline) Module.zeltKeepOffline();
+    });
   };
 
   // Offline use. A build waiting to take over does so before the program starts here;
-  // once it runs, the new build comes with the next visit.
+  // once it runs, the new build comes with the next visit. The worker is registered
+  // (fetched and checked; on a first visit installed, which fetches every file again)
+  // only once the first frame is shown and the files after it are there, so that it
+  // does not compete with the start. A page it serves already learns at once of a
+  // build waiting, from the registration the browser keeps.
   if ('serviceWorker' in navigator && window.isSecureContext) {
     var controlled = !!navigator.serviceWorker.controller;
     navigator.serviceWorker.addEventListener('controllerchange', function () {
@@ -129,13 +136,23 @@
       if (!Module.zeltFirstShow) worker.postMessage('take over');
       else Module.zeltUpdateWaiting = true;
     };
-    navigator.serviceWorker.register('service_worker.js').then(function (registration) {
+    var watched = null;
+    var watch = function (registration) {
+      if (!registration || registration === watched) return;
+      watched = registration;
       Module.zeltServiceWorker = registration;
       consider(registration.waiting);
       registration.addEventListener('updatefound', function () {
         var worker = registration.installing;
         worker.addEventListener('statechange', function () { if (worker.state === 'installed') consider(worker); });
       });
-    }).catch(function (err) { console.warn('no offline copy: ' + err); });
+    };
+    var noCopy = function (err) { console.warn('no offline copy: ' + err); };
+    if (controlled) navigator.serviceWorker.getRegistration().then(watch).catch(noCopy);
+    Module.zeltKeepOffline = function () {
+      if (Module.zeltKeepOffline.started) return;
+      Module.zeltKeepOffline.started = true;
+      navigator.serviceWorker.register('service_worker.js').then(watch).catch(noCopy);
+    };
   }
 })();
