@@ -63,17 +63,22 @@
       });
     })();
   }
+  // The wasm is asked for and compiled as soon as this script runs, while the rest
+  // of the page and the program's script are still being read; the program's script
+  // then only instantiates it with its imports.
+  var compiling = fetch('photometry.wasm', { credentials: 'same-origin' }).then(function (response) {
+    if (!response.ok) throw new Error('photometry.wasm: ' + response.status + ' ' + response.statusText);
+    var type = (response.headers.get('Content-Type') || '').split(';')[0].trim().toLowerCase();
+    if (type === 'application/wasm' && WebAssembly.compileStreaming && response.body && window.ReadableStream) {
+      var streamed = new Response(counted(response.body), { headers: { 'Content-Type': 'application/wasm' } });
+      return WebAssembly.compileStreaming(streamed);
+    }
+    return whole(response).then(function (bytes) { return WebAssembly.compile(bytes); });
+  });
+  compiling.catch(function () {});  // said when the program asks for it
   Module.instantiateWasm = function (imports, ready) {
-    fetch('photometry.wasm', { credentials: 'same-origin' }).then(function (response) {
-      if (!response.ok) throw new Error('photometry.wasm: ' + response.status + ' ' + response.statusText);
-      var type = (response.headers.get('Content-Type') || '').split(';')[0].trim().toLowerCase();
-      if (type === 'application/wasm' && WebAssembly.instantiateStreaming && response.body && window.ReadableStream) {
-        var streamed = new Response(counted(response.body), { headers: { 'Content-Type': 'application/wasm' } });
-        return WebAssembly.instantiateStreaming(streamed, imports);
-      }
-      return whole(response).then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
-    }).then(function (result) {
-      ready(result.instance, result.module);
+    compiling.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) { ready(instance, module); });
     }).catch(function (err) {
       fail('The program could not be loaded (' + (err && err.message || err) + '). Check the connection and reload the page.');
     });
