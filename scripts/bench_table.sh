@@ -47,9 +47,21 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
 fi
 
 # The page's first frame: bytes fetched before it (gzip) and the time to it beside a
-# one-canvas page's, in headless Chromium, when the page is built (scripts/web.sh).
-if [ -f "$root/build-web/photometry.wasm.gz" ] && command -v chromium >/dev/null; then
-    "$root/web/test/first_frame.sh" "$reps" >"$out/first_frame.csv" 2>/dev/null || true
+# one-canvas page's, in headless Chromium. The page is built (or brought up to date)
+# first, so that the rows never measure an older build or go missing for want of one;
+# when they cannot be measured, the reason is said.
+if command -v emcmake >/dev/null && command -v chromium >/dev/null && command -v node >/dev/null; then
+    if [ -f "$root/build-web/CMakeCache.txt" ]; then
+        cmake --build "$root/build-web" -j "${ZELT_JOBS:-4}" --target photometry page >"$out/page_build.log" 2>&1
+    else
+        ZELT_JOBS=${ZELT_JOBS:-4} "$root/scripts/web.sh" --build-only >"$out/page_build.log" 2>&1
+    fi || { echo "the page did not build:" >&2; tail -n 20 "$out/page_build.log" >&2; }
+    if [ -f "$root/build-web/photometry.wasm.gz" ]; then
+        "$root/web/test/first_frame.sh" "$reps" >"$out/first_frame.csv" 2>"$out/first_frame.err" ||
+            { echo "the page rows were not measured (or not every run):" >&2; tail -n 20 "$out/first_frame.err" >&2; }
+    fi
+else
+    echo "the page rows were not measured: they need emcmake, chromium and node" >&2
 fi
 
 python3 - "$out" <<'EOF'

@@ -63,17 +63,22 @@
       });
     })();
   }
+  // The wasm is asked for and compiled as soon as this script runs, while the rest
+  // of the page and the program's script are still being read; the program's script
+  // then only instantiates it with its imports.
+  var compiling = fetch('photometry.wasm', { credentials: 'same-origin' }).then(function (response) {
+    if (!response.ok) throw new Error('photometry.wasm: ' + response.status + ' ' + response.statusText);
+    var type = (response.headers.get('Content-Type') || '').split(';')[0].trim().toLowerCase();
+    if (type === 'application/wasm' && WebAssembly.compileStreaming && response.body && window.ReadableStream) {
+      var streamed = new Response(counted(response.body), { headers: { 'Content-Type': 'application/wasm' } });
+      return WebAssembly.compileStreaming(streamed);
+    }
+    return whole(response).then(function (bytes) { return WebAssembly.compile(bytes); });
+  });
+  compiling.catch(function () {});  // said when the program asks for it
   Module.instantiateWasm = function (imports, ready) {
-    fetch('photometry.wasm', { credentials: 'same-origin' }).then(function (response) {
-      if (!response.ok) throw new Error('photometry.wasm: ' + response.status + ' ' + response.statusText);
-      var type = (response.headers.get('Content-Type') || '').split(';')[0].trim().toLowerCase();
-      if (type === 'application/wasm' && WebAssembly.instantiateStreaming && response.body && window.ReadableStream) {
-        var streamed = new Response(counted(response.body), { headers: { 'Content-Type': 'application/wasm' } });
-        return WebAssembly.instantiateStreaming(streamed, imports);
-      }
-      return whole(response).then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
-    }).then(function (result) {
-      ready(result.instance, result.module);
+    compiling.then(function (module) {
+      return WebAssembly.instantiate(module, imports).then(function (instance) { ready(instance, module); });
     }).catch(function (err) {
       fail('The program could not be loaded (' + (err && err.message || err) + '). Check the connection and reload the page.');
     });
@@ -113,11 +118,18 @@
       });
     })).catch(function (err) {
       console.warn('a file of the program did not arrive: ' + (err && err.message || err));
-    }).then(function () { Module.zeltInputHeld = false; });
+    }).then(function () {
+      Module.zeltInputHeld = false;
+      if (Module.zeltKeepOffline) Module.zeltKeepOffline();
+    });
   };
 
   // Offline use. A build waiting to take over does so before the program starts here;
-  // once it runs, the new build comes with the next visit.
+  // once it runs, the new build comes with the next visit. The worker is registered
+  // (fetched and checked; on a first visit installed, which fetches every file again)
+  // only once the first frame is shown and the files after it are there, so that it
+  // does not compete with the start. A page it serves already learns at once of a
+  // build waiting, from the registration the browser keeps.
   if ('serviceWorker' in navigator && window.isSecureContext) {
     var controlled = !!navigator.serviceWorker.controller;
     navigator.serviceWorker.addEventListener('controllerchange', function () {
@@ -129,13 +141,23 @@
       if (!Module.zeltFirstShow) worker.postMessage('take over');
       else Module.zeltUpdateWaiting = true;
     };
-    navigator.serviceWorker.register('service_worker.js').then(function (registration) {
+    var watched = null;
+    var watch = function (registration) {
+      if (!registration || registration === watched) return;
+      watched = registration;
       Module.zeltServiceWorker = registration;
       consider(registration.waiting);
       registration.addEventListener('updatefound', function () {
         var worker = registration.installing;
         worker.addEventListener('statechange', function () { if (worker.state === 'installed') consider(worker); });
       });
-    }).catch(function (err) { console.warn('no offline copy: ' + err); });
+    };
+    var noCopy = function (err) { console.warn('no offline copy: ' + err); };
+    if (controlled) navigator.serviceWorker.getRegistration().then(watch).catch(noCopy);
+    Module.zeltKeepOffline = function () {
+      if (Module.zeltKeepOffline.started) return;
+      Module.zeltKeepOffline.started = true;
+      navigator.serviceWorker.register('service_worker.js').then(watch).catch(noCopy);
+    };
   }
 })();

@@ -105,63 +105,68 @@
     return withTimeout(opening, OPEN_PATIENCE);
   }
 
-  // Every record: a whole file of this format goes to memory; others are left stored.
-  function loadRecords() {
-    var tx = db.transaction(STORE, 'readonly');
-    var store = tx.objectStore(STORE);
+  // Every record of the store, read as soon as the lock is this tab's and the store
+  // is open (while the program is still on its way); put into the folder by start().
+  function readRecords(opened) {
+    var store = opened.transaction(STORE, 'readonly').objectStore(STORE);
     return Promise.all([request(store.getAllKeys()), request(store.getAll())]).then(function (both) {
-      var keys = both[0], values = both[1], skipped = [];
-      for (var i = 0; i < keys.length; ++i) {
-        var v = values[i], path = FOLDER + '/' + keys[i];
-        var whole = v && v.format === FORMAT && v.data instanceof Uint8Array && v.data.length === v.size;
-        if (!whole || typeof keys[i] !== 'string' || keys[i].indexOf('..') >= 0) {
-          skipped.push(String(keys[i]));
-          continue;
-        }
-        put(path, v.data);
-        baseline[path] = v.data;
-      }
-      if (skipped.length)
-        tell('skipped', 'Browser Storage',
-             'These stored files are incomplete or from another version of the program and were not read:\r\n' +
-             skipped.join(', ') + '.');
-      return keys.length;
+      return { keys: both[0], values: both[1] };
     });
   }
 
-  // The folder as earlier builds stored it, taken over once when this store is empty.
-  // The demo data come with the page and are not taken.
-  function importOldFolder() {
+  // A whole file of this format goes to memory; others are left stored.
+  function loadRecords(records) {
+    var keys = records.keys, values = records.values, skipped = [];
+    for (var i = 0; i < keys.length; ++i) {
+      var v = values[i], path = FOLDER + '/' + keys[i];
+      var whole = v && v.format === FORMAT && v.data instanceof Uint8Array && v.data.length === v.size;
+      if (!whole || typeof keys[i] !== 'string' || keys[i].indexOf('..') >= 0) {
+        skipped.push(String(keys[i]));
+        continue;
+      }
+      put(path, v.data);
+      baseline[path] = v.data;
+    }
+    if (skipped.length)
+      tell('skipped', 'Browser Storage',
+           'These stored files are incomplete or from another version of the program and were not read:\r\n' +
+           skipped.join(', ') + '.');
+  }
+
+  // The folder as earlier builds stored it, taken over once when this store is empty:
+  // its files, [path, bytes]. The demo data come with the page and are not taken.
+  function readOldFolder() {
     var idb = self.indexedDB;
     var listing = idb.databases ? idb.databases() : Promise.resolve([{ name: OLD_DB }]);
     return listing.then(function (list) {
-      if (!list.some(function (d) { return d.name === OLD_DB; })) return 0;
+      if (!list.some(function (d) { return d.name === OLD_DB; })) return [];
       return new Promise(function (resolve) {
         var req = idb.open(OLD_DB);
         req.onupgradeneeded = function () { req.transaction.abort(); };
-        req.onerror = function () { resolve(0); };
+        req.onerror = function () { resolve([]); };
         req.onsuccess = function () {
           var old = req.result;
-          if (!old.objectStoreNames.contains(OLD_STORE)) { old.close(); resolve(0); return; }
+          if (!old.objectStoreNames.contains(OLD_STORE)) { old.close(); resolve([]); return; }
           var store = old.transaction(OLD_STORE, 'readonly').objectStore(OLD_STORE);
           Promise.all([request(store.getAllKeys()), request(store.getAll())]).then(function (both) {
-            var n = 0;
+            var taken = [];
             for (var i = 0; i < both[0].length; ++i) {
               var key = both[0][i], v = both[1][i];
               if (typeof key !== 'string' || key.indexOf(FOLDER + '/') !== 0 || key.indexOf('..') >= 0) continue;
-              if (!v || !(v.contents instanceof Uint8Array) || !FS.isFile(v.mode)) continue;
+              if (!v || !(v.contents instanceof Uint8Array) || !isFileMode(v.mode)) continue;
               var name = key.slice(FOLDER.length + 1);
               if (/^(zeltlogo|cygnalab|zeltlg16|cygnal16)\.bmp$/i.test(name) || /\.(md|hlp|dat|pho)$/i.test(name)) continue;
-              put(key, v.contents);   // not in the baseline: the first save stores it here
-              ++n;
+              taken.push([key, v.contents]);
             }
             old.close();
-            resolve(n);
-          }, function () { old.close(); resolve(0); });
+            resolve(taken);
+          }, function () { old.close(); resolve([]); });
         };
       });
-    }).catch(function () { return 0; });
+    }).catch(function () { return []; });
   }
+  // A plain file's mode, as the file system writes it (S_IFREG).
+  function isFileMode(mode) { return typeof mode === 'number' && (mode & 0o170000) === 0o100000; }
 
   // The demo data of this page, over whatever the folder held of them.
   // One file of the demo data that came after the start, into the folder as the others.
@@ -370,22 +375,33 @@
   // ---- start ----------------------------------------------------------------
 
   // The lock and the store are asked for as soon as the page has this script (its
-  // first), side by side, while the program is still on its way; what they answer is
-  // taken up by start(). The store is read only once the lock is this tab's: a tab
-  // that waits for it, or whose store failed to open, does not run before that.
+  // first), side by side, while the program is still on its way, and the store is
+  // read as soon as both are there; start() takes up what they answered. The store
+  // is read only once the lock is this tab's: a tab that waits for it, or whose
+  // store failed to open, does not run before that.
   var store = openStore();
   store.catch(function () {});
   var opening = becomeWriter().then(function () { return store; });
   opening.catch(function () {});
+  // What the store holds (and, when it holds nothing, what an earlier build's holds).
+  var reading = opening.then(function (opened) {
+    return readRecords(opened).then(function (records) {
+      if (records.keys.length) return { db: opened, records: records, old: [] };
+      return readOldFolder().then(function (old) { return { db: opened, records: records, old: old }; });
+    });
+  });
+  reading.catch(function () {});
 
   // Called before the program's main(): the folder is filled, then done() lets it run.
   function start(fs, done) {
     FS = fs;
     Module.zeltNotices = notices;
-    opening.then(function (opened) {
-      db = opened;
+    reading.then(function (read) {
+      db = read.db;
       db.onversionchange = function () { db.close(); db = null; };
-      return loadRecords().then(function (n) { return n ? 0 : importOldFolder(); });
+      loadRecords(read.records);
+      // Not in the baseline: the first save stores them here.
+      read.old.forEach(function (file) { put(file[0], file[1]); });
     }).catch(function (err) {
       db = null;
       memoryOnly = true;

@@ -20,8 +20,10 @@ target_link_libraries(zelt_ui PUBLIC zelt_platform zelt_model)
 # Its code catches no exceptions: every call that could unwind would otherwise go
 # through the page's script and be instrumented for Asyncify, a third of the wasm.
 target_compile_options(zelt_model PRIVATE -O2)
-target_compile_options(zelt_platform PRIVATE -Oz)
+target_compile_options(zelt_platform PRIVATE -O2)
 target_compile_options(zelt_ui PRIVATE -Oz)
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/shell/dib_image.cpp ${CMAKE_SOURCE_DIR}/src/shell/picture_step.cpp
+  ${CMAKE_SOURCE_DIR}/src/shell/main_window.cpp TARGET_DIRECTORY zelt_ui PROPERTIES COMPILE_OPTIONS -O2)
 
 # Long doubles print with all their digits (the numbers shown are rounded from them).
 # Modal loops return their answer synchronously: Asyncify lets the loop sleep and

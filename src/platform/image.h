@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/colour.h"
+#include "platform/pixel_buffer.h"
 
 namespace plat {
 
@@ -45,7 +46,7 @@ public:
 private:
     size_t Index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
     int width_ = 0, height_ = 0;
-    std::vector<uint32_t> pixels_;
+    PixelBuffer pixels_;
     std::map<std::pair<int, int>, std::string> texts_;
 };
 
@@ -56,7 +57,7 @@ inline Image::Image(int width, int height, Colour fill) { Resize(width, height, 
 inline void Image::Resize(int width, int height, Colour fill) {
     width_ = std::max(width, 0);
     height_ = std::max(height, 0);
-    pixels_.assign(static_cast<size_t>(width_) * height_, fill);
+    pixels_.Assign(static_cast<size_t>(width_) * height_, fill);
     texts_.clear();
 }
 

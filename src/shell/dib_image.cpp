@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "core/dos_file.h"
@@ -142,13 +143,15 @@ void LoadDibFrom(DibSource& source, DibImage& dib) {
 
     // The rows follow the colour table; they are taken piece by piece so that a
     // short file fails before much memory is spent on it. No memory: no pixels.
+    // Each piece is read into a buffer and appended whole (not grown and zeroed
+    // element by element first).
     try {
+        std::unique_ptr<uint8_t[]> piece(new uint8_t[DibReadPiece]);
         std::size_t done = 0;
         while (done < imageSize) {
-            std::size_t piece = static_cast<std::size_t>(std::min<uint64_t>(DibReadPiece, imageSize - done));
-            dib.Bits.resize(done + piece);
-            const std::size_t got = source.Read(dib.Bits.data() + done, piece);
-            if (got != piece) {
+            std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(DibReadPiece, imageSize - done));
+            const std::size_t got = source.Read(piece.get(), want);
+            if (got != want) {
                 const std::string problem = Damage(
                     source, "The file is cut off: its header promises " + SizeText(header) + " in " +
                                 std::to_string(imageSize) + " bytes of rows, the file holds " +
@@ -157,7 +160,8 @@ void LoadDibFrom(DibSource& source, DibImage& dib) {
                 dib.Problem = problem;
                 return;
             }
-            done += piece;
+            dib.Bits.insert(dib.Bits.end(), piece.get(), piece.get() + got);
+            done += want;
         }
     } catch (const std::bad_alloc&) {
         dib.Bits.clear();
@@ -195,30 +199,40 @@ uint32_t DibPixel(const DibImage& dib, int x, int y) {
     return index < dib.Palette.size() ? dib.Palette[index] : black;
 }
 
-DibCorner DecodeDibCorner(const DibImage& dib, int maxWidth, int maxHeight) {
-    DibCorner out;
-    if (!dib.Loaded || dib.Bits.size() < dib.ImageSize() || dib.Bits.empty()) return out;
+DibBox DibCornerBox(const DibImage& dib, int maxWidth, int maxHeight) {
+    if (!dib.Loaded || dib.Bits.size() < dib.ImageSize() || dib.Bits.empty()) return {};
     int w = std::min<int64_t>(dib.Width(), std::max(maxWidth, 0));
     int h = std::min<int64_t>(dib.Height(), std::max(maxHeight, 0));
-    if (w <= 0 || h <= 0) return out;
-    out.width = w;
-    out.height = h;
-    out.pixels.resize(static_cast<std::size_t>(w) * h);
+    if (w <= 0 || h <= 0) return {};
+    return {w, h};
+}
+
+void DecodeDibCornerRow(const DibImage& dib, const DibBox& box, int j, uint32_t* out) {
     const int bits = dib.BitCount();
-    const std::size_t rowSize = dib.RowSize();
     const std::size_t colours = dib.Palette.size();
-    auto colour = [&](unsigned index) { return index < colours ? dib.Palette[index] : 0xFF000000u; };
-    // The lower h rows of the picture: the first h rows of the file, bottom row first.
-    for (int j = 0; j < h; ++j) {
-        const uint8_t* row = dib.Bits.data() + static_cast<std::size_t>(h - 1 - j) * rowSize;
-        uint32_t* dst = out.pixels.data() + static_cast<std::size_t>(j) * w;
-        for (int x = 0; x < w; ++x) {
-            unsigned index = bits == 8 ? row[x]
-                           : bits == 4 ? (x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 15u)
-                                       : (row[x / 8] >> (7 - x % 8)) & 1u;
-            dst[x] = colour(index);
-        }
+    const uint32_t* palette = dib.Palette.data();
+    auto colour = [&](unsigned index) { return index < colours ? palette[index] : 0xFF000000u; };
+    // The lower rows of the picture: the first box.height rows of the file, bottom row first.
+    const uint8_t* row = dib.Bits.data() + static_cast<std::size_t>(box.height - 1 - j) * dib.RowSize();
+    const int w = box.width;
+    if (bits == 8) {
+        for (int x = 0; x < w; ++x) out[x] = colour(row[x]);
+    } else if (bits == 4) {
+        for (int x = 0; x < w; ++x) out[x] = colour(x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 15u);
+    } else {
+        for (int x = 0; x < w; ++x) out[x] = colour((row[x / 8] >> (7 - x % 8)) & 1u);
     }
+}
+
+DibCorner DecodeDibCorner(const DibImage& dib, int maxWidth, int maxHeight) {
+    DibCorner out;
+    const DibBox box = DibCornerBox(dib, maxWidth, maxHeight);
+    if (box.width == 0) return out;
+    out.width = box.width;
+    out.height = box.height;
+    out.pixels.resize(static_cast<std::size_t>(box.width) * box.height);
+    for (int j = 0; j < box.height; ++j)
+        DecodeDibCornerRow(dib, box, j, out.pixels.data() + static_cast<std::size_t>(j) * box.width);
     return out;
 }
 

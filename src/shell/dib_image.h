@@ -76,5 +76,12 @@ struct DibCorner {
     std::vector<uint32_t> pixels;  // width x height, 0xFFRRGGBB
 };
 DibCorner DecodeDibCorner(const DibImage& dib, int maxWidth, int maxHeight);
+// The same corner row by row, straight into a picture of the caller's: its size
+// (0 x 0 when nothing can be drawn), then row j (top row first) into `width` pixels.
+struct DibBox {
+    int width = 0, height = 0;
+};
+DibBox DibCornerBox(const DibImage& dib, int maxWidth, int maxHeight);
+void DecodeDibCornerRow(const DibImage& dib, const DibBox& box, int j, uint32_t* out);
 
 }  // namespace zelt

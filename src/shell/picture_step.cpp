@@ -23,13 +23,11 @@ std::string PicturePath(const PhotOpts& options, MainState state, bool is256Colo
 
 void DrawDib(plat::Surface& surface, int x, int y, int maxWidth, int maxHeight, const DibImage& dib) {
     if (!dib.Loaded) return;
-    DibCorner corner = DecodeDibCorner(dib, maxWidth, maxHeight);
-    if (corner.pixels.empty()) return;
-    plat::Image image(corner.width, corner.height);
-    for (int row = 0; row < corner.height; ++row)
-        std::copy_n(corner.pixels.begin() + static_cast<std::ptrdiff_t>(row) * corner.width, corner.width,
-                    image.Row(row));
-    surface.Blit(x, y, corner.width, corner.height, image, 0, 0);
+    const DibBox box = DibCornerBox(dib, maxWidth, maxHeight);
+    if (box.width == 0) return;
+    plat::Image image(box.width, box.height);
+    for (int row = 0; row < box.height; ++row) DecodeDibCornerRow(dib, box, row, image.Row(row));
+    surface.Blit(x, y, box.width, box.height, image, 0, 0);
 }
 
 std::string DamagedPictureText(const std::string& path, const std::string& problem) {

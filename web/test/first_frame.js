@@ -15,11 +15,16 @@ const runs = Number(runsArg || 3);
 
 async function fresh() {
   const profile = fs.mkdtempSync(path.join(outDir, 'profile-'));
-  const browser = await puppeteer.launch({
-    executablePath: chromium, headless: true,
-    args: ['--no-sandbox', '--user-data-dir=' + profile, '--disable-gpu', '--force-device-scale-factor=1'],
-  });
-  return { browser, profile };
+  try {
+    const browser = await puppeteer.launch({
+      executablePath: chromium, headless: true,
+      args: ['--no-sandbox', '--user-data-dir=' + profile, '--disable-gpu', '--force-device-scale-factor=1'],
+    });
+    return { browser, profile };
+  } catch (e) {
+    fs.rmSync(profile, { recursive: true, force: true });
+    throw e;
+  }
 }
 
 async function waitFor(page, test, ms) {
@@ -70,14 +75,30 @@ async function one() {
   }
 }
 
+// A run that fails (a browser that does not start on a loaded machine, a page that
+// stalls) is said and tried again, twice at most; the runs that did succeed are kept.
+const TRIES = 3;
 (async () => {
+  let failures = 0;
   for (let i = 0; i < runs; ++i) {
-    const r = await one();
-    if (i === 0) {
+    let r = null;
+    for (let t = 1; !r && t <= TRIES; ++t) {
+      try {
+        r = await one();
+      } catch (e) {
+        console.error(`run ${i + 1}, try ${t}: ${e.message || e}`);
+      }
+    }
+    if (!r) { ++failures; continue; }
+    if (failures === i) {  // the first run that succeeded
       console.error('sent as ' + r.encodings + '; fetched before the first frame:');
       for (const [name, transfer, body, start, end] of r.files)
         console.error(`  ${name}: ${transfer} bytes (${body} body), ${start.toFixed(0)}-${end.toFixed(0)} ms`);
     }
     console.log(`first_frame,${r.bytes},${r.ms.toFixed(1)},${r.referenceMs.toFixed(1)}`);
+  }
+  if (failures) {
+    console.error(`${failures} of ${runs} runs failed`);
+    process.exit(1);
   }
 })().catch(e => { console.error(e.message || e); process.exit(1); });

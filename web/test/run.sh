@@ -68,7 +68,7 @@ python3 -c "import sys; sys.exit(0 if 100 * float('$differ') / $total <= $limit_
 
 # Figures: what the page transfers, as it is and in the build's compressed copies.
 raw=0; gz=0; br=0
-for f in index.html page.js desktop.js desktop.css dom_mirror.js storage.js loader.js photometry.js photometry.wasm photometry.data; do
+for f in index.html photometry.js photometry.wasm photometry.data; do
     r=$(stat -c %s "$root/build-web/$f"); g=$(stat -c %s "$root/build-web/$f.gz"); b=$(stat -c %s "$root/build-web/$f.br")
     raw=$((raw + r)); gz=$((gz + g)); br=$((br + b))
     printf 'figure %-16s %8d bytes, %8d gzip, %8d brotli\n' "$f" "$r" "$g" "$b"
