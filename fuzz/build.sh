@@ -17,7 +17,7 @@ CXX=${CXX:-clang++}
 flags="-std=c++20 -g -O1 -fno-fast-math -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I$root/src"
 
 core="$root/src/core/random_source.cpp $root/src/core/clock_source.cpp $root/src/core/fatal.cpp $root/src/core/dos_file.cpp $root/src/core/line_reader.cpp"
-sky="$root/src/sky/star_catalog.cpp $root/src/sky/sky_projection.cpp $root/src/sky/star_images.cpp $root/src/sky/sky_field.cpp"
+sky="$root/src/sky/star_catalog.cpp $root/src/sky/large_block.cpp $root/src/sky/sky_projection.cpp $root/src/sky/star_images.cpp $root/src/sky/sky_field.cpp"
 
 $CXX $flags -o "$out/star_files_fuzz" "$here/star_files_fuzz.cpp" $core "$root/src/astro/angle_text.cpp" $sky
 $CXX $flags -o "$out/dib_image_fuzz" "$here/dib_image_fuzz.cpp" "$root/src/shell/dib_image.cpp" $core
