@@ -294,7 +294,12 @@ void Window::Peer::BuildClient(Window& w) {
     if (w.WantsKeys()) client->setFocusPolicy(Qt::StrongFocus);
     // On a real desktop the frame's client area is a window of its own, so that tools
     // outside the program can measure it.
-    if (KindOf(w) == WindowKind::Frame && detail::Presenter().OnDesktop()) client->setAttribute(Qt::WA_NativeWindow);
+    if (KindOf(w) == WindowKind::Frame && detail::Presenter().OnDesktop()) {
+        client->setAttribute(Qt::WA_NativeWindow);
+        // Qt makes the client's siblings windows too. The bar's picture is only drawn
+        // until the real bar comes (a window of its own again), so it is spared one.
+        if (p.standIn) p.standIn->setAttribute(Qt::WA_NativeWindow, false);
+    }
 }
 
 // Both scroll bars, their clicks turned into the window's own scrolling.
