@@ -96,19 +96,37 @@
       surfaces[id].canvas.remove();
       delete surfaces[id];
     });
-    if (window.ZeltMirror) ZeltMirror.layout(layout, scale);
+    if (!mirrorWaits) mirror();
   }
 
-  function showSurface(id, bytes, w, h) {
+  // The mirror of the controls follows the first frame in the page's next task: its
+  // elements and the layout the browser works out for them are not on the way to the
+  // first picture. Until then it waits and then takes the latest layout.
+  var mirrorWaits = true;
+  function mirror() { if (window.ZeltMirror) ZeltMirror.layout(layout, scale); }
+  function mirrorAfterFirstFrame() {
+    setTimeout(function () {
+      mirrorWaits = false;
+      mirror();
+    }, 0);
+  }
+
+  // Rows top to top + rows - 1 of surface id changed: bytes holds them, R, G, B, A,
+  // a view of the program's memory that putImageData reads without a copy.
+  function showSurface(id, bytes, w, h, top, rows) {
     var s = surfaces[id];
     if (!s) return;
     if (s.canvas.width !== w) s.canvas.width = w;
     if (s.canvas.height !== h) s.canvas.height = h;
-    var copy = new Uint8ClampedArray(bytes.length);
-    copy.set(bytes);
-    s.context.putImageData(new ImageData(copy, w, h), 0, 0);
+    if (rows > 0) {
+      var pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, w * rows * 4);
+      s.context.putImageData(new ImageData(pixels, w, rows), 0, top);
+    }
+    if (mirrorWaits && !shownOnce) mirrorAfterFirstFrame();
+    shownOnce = true;
     if (window.Module && Module.zeltShown) Module.zeltShown();
   }
+  var shownOnce = false;
 
   // ---- the pointer -------------------------------------------------------------------
 
