@@ -22,6 +22,7 @@
   function fit() {
     var zoom = (window.devicePixelRatio || 1) / baseRatio;
     var vw = view.clientWidth, vh = view.clientHeight;
+    fitted = true;
     var f = Math.max(1, Math.floor(Math.min(vw * zoom / frame.w, vh * zoom / frame.h)));
     var changed = f !== scale;
     scale = f;
@@ -33,6 +34,13 @@
     if (window.ZeltMirror) ZeltMirror.place(scale);
   }
   var visible = [633, 456];
+  // The first fit waits for the first of: the program asks for the size or shows its
+  // layout, or the browser draws the page. Measuring the view while the page is still
+  // being read would lay the page out then, in the middle of its start; the browser
+  // lays it out for its first drawing in any case, when nothing else is waiting.
+  var fitted = false;
+  function fitOnce() { if (!fitted) fit(); }
+  requestAnimationFrame(fitOnce);
   addEventListener('resize', fit);
   if (window.matchMedia) {
     // A zoom changes the device pixel ratio, which a resize does not always report.
@@ -70,6 +78,7 @@
   }
 
   function showLayout(json) {
+    fitOnce();
     layout = JSON.parse(json);
     var seen = {};
     layout.surfaces.forEach(function (box, z) {
@@ -87,19 +96,37 @@
       surfaces[id].canvas.remove();
       delete surfaces[id];
     });
-    if (window.ZeltMirror) ZeltMirror.layout(layout, scale);
+    if (!mirrorWaits) mirror();
   }
 
-  function showSurface(id, bytes, w, h) {
+  // The mirror of the controls follows the first frame in the page's next task: its
+  // elements and the layout the browser works out for them are not on the way to the
+  // first picture. Until then it waits and then takes the latest layout.
+  var mirrorWaits = true;
+  function mirror() { if (window.ZeltMirror) ZeltMirror.layout(layout, scale); }
+  function mirrorAfterFirstFrame() {
+    setTimeout(function () {
+      mirrorWaits = false;
+      mirror();
+    }, 0);
+  }
+
+  // Rows top to top + rows - 1 of surface id changed: bytes holds them, R, G, B, A,
+  // a view of the program's memory that putImageData reads without a copy.
+  function showSurface(id, bytes, w, h, top, rows) {
     var s = surfaces[id];
     if (!s) return;
     if (s.canvas.width !== w) s.canvas.width = w;
     if (s.canvas.height !== h) s.canvas.height = h;
-    var copy = new Uint8ClampedArray(bytes.length);
-    copy.set(bytes);
-    s.context.putImageData(new ImageData(copy, w, h), 0, 0);
+    if (rows > 0) {
+      var pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, w * rows * 4);
+      s.context.putImageData(new ImageData(pixels, w, rows), 0, top);
+    }
+    if (mirrorWaits && !shownOnce) mirrorAfterFirstFrame();
+    shownOnce = true;
     if (window.Module && Module.zeltShown) Module.zeltShown();
   }
+  var shownOnce = false;
 
   // ---- the pointer -------------------------------------------------------------------
 
@@ -219,17 +246,16 @@
   window.ZeltDesktop = {
     events: events,
     fit: fit,
-    visible: function () { return visible; },
+    visible: function () { fitOnce(); return visible; },
     layout: showLayout,
     show: showSurface,
     key: key,
     programKey: programKey,
     control: control,
-    scale: function () { return scale; },
+    scale: function () { fitOnce(); return scale; },
     // A click that follows a press or release of the pointer was the pointer's: the
     // program saw the press and release already.
     pointerClick: function () { return performance.now() - lastPointer < 600; },
     current: function () { return layout; },
   };
-  fit();
 })();

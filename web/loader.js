@@ -34,21 +34,21 @@
 
   var Module = window.Module = window.Module || {};
   // The wasm compiled while it arrives (the browser needs it sent as application/wasm
-  // for that), read piece by piece on the way, so that the bar moves. A server that
-  // sends it as something else gets it read whole and compiled after.
-  function counted(body) {
-    var reader = body.getReader();
-    return new ReadableStream({
-      pull: function (controller) {
-        return reader.read().then(function (r) {
-          if (r.done) { controller.close(); return; }
-          wasmBytes += r.value.length;
-          show();
-          controller.enqueue(r.value);
-        });
-      },
-      cancel: function (why) { return reader.cancel(why); },
-    });
+  // for that), straight from the browser's own stream of it, so that its bytes need no
+  // turn of the page's script on the way. The bar counts a copy of that stream, piece
+  // by piece, at most once a frame. A server that sends it as something else gets it
+  // read whole and compiled after.
+  function count(body) {
+    var reader = body.getReader(), drawn = false;
+    function redraw() { drawn = false; show(); }
+    (function next() {
+      reader.read().then(function (r) {
+        if (r.done) return;
+        wasmBytes += r.value.length;
+        if (!drawn) { drawn = true; requestAnimationFrame(redraw); }
+        next();
+      }).catch(function () {});
+    })();
   }
   function whole(response) {
     if (!response.body || !response.body.getReader) return response.arrayBuffer();
@@ -69,9 +69,9 @@
   var compiling = fetch('photometry.wasm', { credentials: 'same-origin' }).then(function (response) {
     if (!response.ok) throw new Error('photometry.wasm: ' + response.status + ' ' + response.statusText);
     var type = (response.headers.get('Content-Type') || '').split(';')[0].trim().toLowerCase();
-    if (type === 'application/wasm' && WebAssembly.compileStreaming && response.body && window.ReadableStream) {
-      var streamed = new Response(counted(response.body), { headers: { 'Content-Type': 'application/wasm' } });
-      return WebAssembly.compileStreaming(streamed);
+    if (type === 'application/wasm' && WebAssembly.compileStreaming && response.body && response.clone) {
+      count(response.clone().body);
+      return WebAssembly.compileStreaming(response);
     }
     return whole(response).then(function (bytes) { return WebAssembly.compile(bytes); });
   });

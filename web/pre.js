@@ -10,4 +10,8 @@ Module['preRun'].push(function () {
   if (Module['zeltStorage']) Module['zeltStorage'].start(FS, done);
   else done();
 });
+// Every file of the page's data is there once the runtime is up, just before main().
+Module['onRuntimeInitialized'] = function () {
+  if (Module['zeltStorage']) Module['zeltStorage'].demoData();
+};
 Module['zeltReadFile'] = function (path) { return FS.readFile(path); };

@@ -135,11 +135,19 @@
 
   // The folder as earlier builds stored it, taken over once when this store is empty:
   // its files, [path, bytes]. The demo data come with the page and are not taken.
-  function readOldFolder() {
+  // Whether the browser has that folder at all (asked beside the read of this store,
+  // so that a first visit does not wait for the answer after it).
+  function oldFolderThere() {
     var idb = self.indexedDB;
-    var listing = idb.databases ? idb.databases() : Promise.resolve([{ name: OLD_DB }]);
-    return listing.then(function (list) {
-      if (!list.some(function (d) { return d.name === OLD_DB; })) return [];
+    if (!idb.databases) return Promise.resolve(true);
+    return idb.databases().then(function (list) {
+      return list.some(function (d) { return d.name === OLD_DB; });
+    }).catch(function () { return false; });
+  }
+  function readOldFolder(there) {
+    var idb = self.indexedDB;
+    return there.then(function (present) {
+      if (!present) return [];
       return new Promise(function (resolve) {
         var req = idb.open(OLD_DB);
         req.onupgradeneeded = function () { req.transaction.abort(); };
@@ -385,14 +393,17 @@
   opening.catch(function () {});
   // What the store holds (and, when it holds nothing, what an earlier build's holds).
   var reading = opening.then(function (opened) {
+    var there = oldFolderThere();
     return readRecords(opened).then(function (records) {
       if (records.keys.length) return { db: opened, records: records, old: [] };
-      return readOldFolder().then(function (old) { return { db: opened, records: records, old: old }; });
+      return readOldFolder(there).then(function (old) { return { db: opened, records: records, old: old }; });
     });
   });
   reading.catch(function () {});
 
-  // Called before the program's main(): the folder is filled, then done() lets it run.
+  // Called before the program's main(): the folder is filled from the store, then
+  // done() lets it run. The demo data go in by demoData(), once the page's data file
+  // is there: the store may answer before it arrives.
   function start(fs, done) {
     FS = fs;
     Module.zeltNotices = notices;
@@ -409,14 +420,12 @@
            'This browser does not let the page keep files (' + reasonOf(err) + ').\r\n' +
            'The program runs with its files in memory: options and readings will not be kept ' +
            'after the page is closed.\r\nSave As CSV still works.');
-    }).then(function () {
-      copyDemoData('/data', FOLDER);
-      done();
-    });
+    }).then(done);
   }
+  function demoData() { copyDemoData('/data', FOLDER); }
 
   window.Module = window.Module || {};
-  Module.zeltStorage = { start: start, stop: stop, demoFile: demoFile };
+  Module.zeltStorage = { start: start, demoData: demoData, stop: stop, demoFile: demoFile };
   // Saves what changed now; resolves true when it is stored (or nothing needed to be).
   Module.zeltSync = function () { return sync(); };
   Module.zeltStorageState = function () {

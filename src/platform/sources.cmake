@@ -38,6 +38,7 @@ set(PLATFORM_WEB_SOURCES
   web_geometry.cpp
   web_menu_bar.cpp
   web_page.cpp
+  row_span.cpp
   web_screen.cpp
   web_text.cpp
   web_window_peer.cpp

@@ -4,7 +4,8 @@
 //   again when the first tab takes over in its turn;
 // - IndexedDB missing, throwing, or blocked with the site's data: the program starts,
 //   says so once in its own message box, and a CSV still arrives as a download that
-//   Python's csv module reads;
+//   Python's csv module reads; the demo data reach the folder when the store answers
+//   before the page's data file arrives;
 // - the instructor's class results, as a table and a picture, arrive as downloads and
 //   the confirmations say where;
 // - what an older build stored is taken over, a record cut short is named and not
@@ -190,6 +191,30 @@ async function withoutStorage(name, prepare, preferences) {
   fs.rmSync(downloads, { recursive: true, force: true });
 }
 
+// The store answers (here at once: there is none) before the page's data file has
+// arrived: the demo data still reach the program's folder, whole.
+async function lateData() {
+  const browser = await launch('late-data');
+  const tab = await open(browser, () => { Object.defineProperty(window, 'indexedDB', { value: undefined }); });
+  await tab.page.setRequestInterception(true);
+  tab.page.on('request', r => {
+    if (/photometry\.data$/.test(r.url())) setTimeout(() => r.continue(), 1500);
+    else r.continue();
+  });
+  await tab.page.goto(url, { waitUntil: 'load' });
+  check(await tab.started(), 'the data file last: the start screen appears');
+  const missing = await tab.page.evaluate(() => Module.FS.readdir('/data').filter(name => {
+    if (name === '.' || name === '..') return false;
+    let copy = null;
+    try { copy = Module.FS.readFile('/work/' + name); } catch (e) {}
+    const bytes = Module.FS.readFile('/data/' + name);
+    return !copy || copy.length !== bytes.length || copy.some((b, i) => b !== bytes[i]);
+  }));
+  check(missing.length === 0, 'the data file last: every demo file is in the folder as it came (' +
+        (missing.join(', ') || 'all there') + ')');
+  await close(browser);
+}
+
 // The log's Save As CSV by its menu (Alt+C from the log), with the offered name.
 async function saveCsv(tab, downloads) {
   await tab.alt('r');
@@ -373,6 +398,7 @@ async function loadFigures() {
   }));
   await run('blocked', () => withoutStorage('site data blocked', null,
     { profile: { default_content_setting_values: { cookies: 2 } } }));
+  await run('late', lateData);
   await run('records', badRecords);
   await run('class', classResults);
   await run('offline', offline);

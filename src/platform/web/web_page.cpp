@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,8 +21,9 @@ EM_JS(void, zelt_show_layout, (const char* json), { if (Module.zeltLayout) Modul
 EM_JS(void, zelt_set_title, (const char* title), {
     if (typeof document !== "undefined") document.title = UTF8ToString(title);
 });
-EM_JS(void, zelt_show_surface, (int id, const unsigned char* rgba, int w, int h), {
-    if (Module.zeltShow) Module.zeltShow(id, HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
+// The rows top to top + rows - 1 of a surface w by h, as bytes R, G, B, A at rgba.
+EM_JS(void, zelt_show_surface, (int id, const unsigned char* rgba, int w, int h, int top, int rows), {
+    if (Module.zeltShow) Module.zeltShow(id, HEAPU8.subarray(rgba, rgba + w * rows * 4), w, h, top, rows);
 });
 // An event: twelve numbers, then the length of its text in UTF-8 (fetched next).
 // None while the page holds the input back (the program's files still coming).
@@ -70,20 +73,20 @@ Size VisibleSize() {
 
 void ShowLayout(const std::string& json) { zelt_show_layout(json.c_str()); }
 
-void ShowSurface(int id, const Image& picture) {
-    // The canvas wants bytes R, G, B, A; the image holds 0xFFRRGGBB words.
-    static std::vector<unsigned char> rgba;
-    const int w = picture.Width(), h = picture.Height();
-    rgba.resize(static_cast<size_t>(w) * h * 4);
-    const uint32_t* src = picture.Data();
-    for (size_t i = 0, n = static_cast<size_t>(w) * h; i < n; ++i) {
-        const uint32_t p = src[i];
-        rgba[4 * i] = static_cast<unsigned char>(p >> 16);
-        rgba[4 * i + 1] = static_cast<unsigned char>(p >> 8);
-        rgba[4 * i + 2] = static_cast<unsigned char>(p);
-        rgba[4 * i + 3] = 255;
+void ShowSurface(int id, const Image& picture, RowSpan changed) {
+    // The canvas bytes of the changed rows, in a buffer kept from one call to the next
+    // (taken, not cleared, when it grows: every word of it is written).
+    static std::unique_ptr<uint32_t[]> bytes;
+    static size_t capacity = 0;
+    const size_t words = static_cast<size_t>(picture.Width()) * changed.rows;
+    if (words > capacity) {
+        bytes.reset();
+        bytes.reset(new uint32_t[words]);
+        capacity = words;
     }
-    zelt_show_surface(id, rgba.data(), w, h);
+    CanvasBytes(picture, changed, bytes.get());
+    zelt_show_surface(id, reinterpret_cast<const unsigned char*>(bytes.get()), picture.Width(), picture.Height(),
+                      changed.top, changed.rows);
 }
 
 bool NextEvent(Event& e) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/image.h"
+#include "platform/web/row_span.h"
 
 namespace plat::web {
 struct Event;
@@ -16,8 +17,8 @@ void SetTitle(const std::string& title);
 Size VisibleSize();
 // Where the surfaces lie and what the page's elements over them are (JSON).
 void ShowLayout(const std::string& json);
-// A surface's pixels: the page's canvas for it shows them.
-void ShowSurface(int id, const Image& pixels);
+// A surface's pixels: the page's canvas for it is given the changed rows of them.
+void ShowSurface(int id, const Image& pixels, RowSpan changed);
 // The next input event the page has queued; false when there is none.
 bool NextEvent(Event& e);
 double Now();                     // milliseconds

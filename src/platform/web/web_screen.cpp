@@ -709,11 +709,10 @@ void Present() {
         SurfaceShown& was = shown[s.id];
         was.seen = true;
         was.box = box;
-        if (was.pixels.Width() == pixels.Width() && was.pixels.Height() == pixels.Height() &&
-            std::equal(pixels.Data(), pixels.Data() + static_cast<size_t>(pixels.Width()) * pixels.Height(), was.pixels.Data()))
-            continue;
+        const RowSpan changed = ChangedRows(was.pixels, pixels);
+        if (changed.rows == 0) continue;
         was.pixels = std::move(pixels);
-        page::ShowSurface(s.id, was.pixels);
+        page::ShowSurface(s.id, was.pixels, changed);
     }
     for (auto it = shown.begin(); it != shown.end();) {
         if (it->second.seen) { ++it; continue; }
