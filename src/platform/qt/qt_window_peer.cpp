@@ -2,12 +2,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOptionMenuItem>
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "backend_peers.h"
 #include "platform/application.h"
@@ -147,6 +149,23 @@ void MakeButtonPeer(Window& owner, PushButton& button) {
     button.AttachPeer(std::move(peer));
 }
 
+// A window on the display is mapped before its parts are shown. Qt tells the
+// accessibility bridge of every part it shows, and the first such word starts the
+// bridge (a wait on the session bus): shown with the window, the parts would hold its
+// map back by that wait. The parts are shown in the same turn, before anything is drawn,
+// so the first frame is the same.
+void ShowFrameFirst(QWidget* outer) {
+    std::vector<QPointer<QWidget>> parts;
+    for (QWidget* part : outer->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (part->isWindow() || part->isHidden()) continue;
+        parts.emplace_back(part);
+        part->setVisible(false);
+    }
+    outer->setVisible(true);
+    for (const QPointer<QWidget>& part : parts)
+        if (part) part->setVisible(true);
+}
+
 }  // namespace
 
 // ---- the peer -------------------------------------------------------------------
@@ -275,7 +294,12 @@ void Window::Peer::BuildClient(Window& w) {
     if (w.WantsKeys()) client->setFocusPolicy(Qt::StrongFocus);
     // On a real desktop the frame's client area is a window of its own, so that tools
     // outside the program can measure it.
-    if (KindOf(w) == WindowKind::Frame && detail::Presenter().OnDesktop()) client->setAttribute(Qt::WA_NativeWindow);
+    if (KindOf(w) == WindowKind::Frame && detail::Presenter().OnDesktop()) {
+        client->setAttribute(Qt::WA_NativeWindow);
+        // Qt makes the client's siblings windows too. The bar's picture is only drawn
+        // until the real bar comes (a window of its own again), so it is spared one.
+        if (p.standIn) p.standIn->setAttribute(Qt::WA_NativeWindow, false);
+    }
 }
 
 // Both scroll bars, their clicks turned into the window's own scrolling.
@@ -426,7 +450,8 @@ void Window::Peer::Show(Window& w, bool visible) {
     QWidget* outer = w.peer_->outer;
     if (!outer) return;
     const bool appearing = visible && !outer->isVisible();
-    outer->setVisible(visible);
+    if (appearing && QGuiApplication::platformName() != QLatin1String("offscreen")) ShowFrameFirst(outer);
+    else outer->setVisible(visible);
     // A pop-up takes the focus when it appears, so that its keys work at once.
     if (appearing && KindOf(w) == WindowKind::Popup && QGuiApplication::platformName() != QLatin1String("offscreen")) {
         outer->activateWindow();
