@@ -182,6 +182,10 @@ def main():
     at.check(focused_name() == "Filter", "Shift+Tab back to Filter: %s" % focused_name())
     at.key("space", "space")
     at.check(at.wait_for(lambda: panel_value("Photometer", "Filter") == "B"), "the filter is B")
+    # The star's magnitude needs a sky above nothing: in 0.1 s the B sky gives no count
+    # at all now and then, so the B readings last 1 s.
+    at.key("Tab", "space")
+    at.check(at.wait_for(lambda: panel_value("Photometer", "Seconds") == "1.0"), "1 s for B")
     sky_b = take_reading()
     at.check(sky_b.startswith("Sky reading finished. Mean sky B: "), "sky in B: %s" % sky_b)
     at.key("F6")
