@@ -60,8 +60,8 @@ void WhileConnecting(QtMsgType type, const QMessageLogContext&, const QString& t
 }
 
 // Reading the font configuration (dozens of small files, then the font caches) is a
-// good part of the start. It is read on a thread of its own while Qt connects to the
-// display and the main window is made, and the first window waits for it. Qt reads it
+// good part of the start. It is read on a thread of its own while the main window is
+// made, and the first window waits for it. Qt reads it
 // itself where nothing waited (fontconfig makes one configuration current either way).
 std::thread& FontConfigReader() {
     static std::thread reader;
@@ -123,11 +123,13 @@ void MakeApplication(int& argc, char** argv) {
 }  // namespace
 
 Application::Application(int& argc, char** argv) {
-    const bool later = FontsAfterTheWindow();
-    if (!later) StartReadingFontConfig();
     if (!QApplication::instance()) {
+        // The reader starts once the application object stands: until then the
+        // environment changes (the setting above, and the start-up id Qt takes over
+        // from a launcher), and a getenv of fontconfig's beside a change of it can read
+        // a list that is being moved.
         MakeApplication(argc, argv);
-        if (!later) StartReadingFonts();
+        if (!FontsAfterTheWindow()) StartReadingFonts();
     }
     // Only the end of the main window ends the program, not the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
