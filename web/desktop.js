@@ -122,8 +122,10 @@
       var pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, w * rows * 4);
       s.context.putImageData(new ImageData(pixels, w, rows), 0, top);
     }
-    if (mirrorWaits && !shownOnce) mirrorAfterFirstFrame();
-    shownOnce = true;
+    if (!shownOnce) {
+      shownOnce = true;
+      mirrorAfterFirstFrame();
+    }
     if (window.Module && Module.zeltShown) Module.zeltShown();
   }
   var shownOnce = false;

@@ -61,8 +61,8 @@ void WhileConnecting(QtMsgType type, const QMessageLogContext&, const QString& t
 
 // Reading the font configuration (dozens of small files, then the font caches) is a
 // good part of the start. It is read on a thread of its own while the main window is
-// made, and the first window waits for it. Qt reads it
-// itself where nothing waited (fontconfig makes one configuration current either way).
+// made, and the first window waits for it. Qt reads it itself where nothing waited
+// (fontconfig makes one configuration current either way).
 std::thread& FontConfigReader() {
     static std::thread reader;
     return reader;
@@ -125,7 +125,7 @@ void MakeApplication(int& argc, char** argv) {
 Application::Application(int& argc, char** argv) {
     if (!QApplication::instance()) {
         // The reader starts once the application object stands: until then the
-        // environment changes (the setting above, and the start-up id Qt takes over
+        // environment changes (MakeApplication's setting, and the start-up id Qt takes over
         // from a launcher), and a getenv of fontconfig's beside a change of it can read
         // a list that is being moved.
         MakeApplication(argc, argv);
