@@ -15,6 +15,7 @@
     zeltShown: function () {
       if (!Module.zeltFirstShow) {
         Module.zeltFirstShow = performance.now();
+        if (Module.zeltLoadingDone) Module.zeltLoadingDone();
         status.textContent = '';
         if (Module.zeltFetchLater) Module.zeltFetchLater();
       }
