@@ -17,7 +17,7 @@
         Module.zeltFirstShow = performance.now();
         if (Module.zeltLoadingDone) Module.zeltLoadingDone();
         status.textContent = '';
-        if (Module.zeltFetchLater) Module.zeltFetchLater();
+        if (Module.zeltFetchLater) desktop.afterFirstPaint(Module.zeltFetchLater);
       }
       Module.zeltShows = (Module.zeltShows || 0) + 1;
     },
