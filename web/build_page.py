@@ -28,7 +28,7 @@ COPIED = {
 # the tests stay behind) are written into index.html where it names them, so that
 # the page is one request before the program's own files.
 INLINED = sorted(name for name in os.listdir(web)
-                 if name.endswith(('.js', '.css')) and name not in ('pre.js', 'service_worker.js'))
+                 if name.endswith(('.js', '.css')) and name not in ('pre.js', 'compile_hint.js', 'service_worker.js'))
 PROGRAM = ['photometry.js', 'photometry.wasm', 'photometry.data']
 # The program's data that its first frame does not need (left out of photometry.data
 # by web.cmake): fetched by the page after that frame, from later/.

@@ -99,16 +99,27 @@
     if (!mirrorWaits) mirror();
   }
 
-  // The mirror of the controls follows the first frame in the page's next task: its
-  // elements and the layout the browser works out for them are not on the way to the
+  // What is not needed for the first picture waits until the browser has drawn it: a
+  // task queued from the animation callback of the frame that draws it runs after that
+  // frame. A page in the background draws no frames; there the work comes at once, or
+  // in any case a moment later.
+  function afterFirstPaint(work) {
+    var done = false;
+    function once() { if (!done) { done = true; work(); } }
+    if (document.hidden) { setTimeout(once, 0); return; }
+    requestAnimationFrame(function () { setTimeout(once, 0); });
+    setTimeout(once, 250);
+  }
+  // The mirror of the controls follows the first frame: its elements and the layout
+  // (and the first use of the browser's fonts) they cost are not on the way to the
   // first picture. Until then it waits and then takes the latest layout.
   var mirrorWaits = true;
   function mirror() { if (window.ZeltMirror) ZeltMirror.layout(layout, scale); }
   function mirrorAfterFirstFrame() {
-    setTimeout(function () {
+    afterFirstPaint(function () {
       mirrorWaits = false;
       mirror();
-    }, 0);
+    });
   }
 
   // Rows top to top + rows - 1 of surface id changed: bytes holds them, R, G, B, A,
@@ -259,5 +270,6 @@
     // program saw the press and release already.
     pointerClick: function () { return performance.now() - lastPointer < 600; },
     current: function () { return layout; },
+    afterFirstPaint: afterFirstPaint,
   };
 })();

@@ -15,8 +15,18 @@
   var started = false;
 
   function kb(n) { return Math.round(n / 1024) + ' KB'; }
+  // The bar appears once the loading has taken a moment. A page that is there at once
+  // shows no text before its first frame and so needs none of the browser's fonts
+  // until after it: their first use costs the page's first layout about 10 ms.
+  var BAR_AFTER_MS = 250;
+  var barTimer = 0;
   function show() {
     if (started || !status) return;
+    var wait = BAR_AFTER_MS - performance.now();
+    if (wait > 0) {
+      if (!barTimer) barTimer = setTimeout(function () { barTimer = 0; show(); }, wait);
+      return;
+    }
     if (!bar.parentNode) {
       status.textContent = '';
       status.appendChild(bar);
@@ -95,7 +105,7 @@
   Module.onAbort = function (what) {
     fail('The program stopped (' + what + '). Reload the page to start it again.');
   };
-  Module.zeltLoadingDone = function () { started = true; };
+  Module.zeltLoadingDone = function () { started = true; clearTimeout(barTimer); };
   show();
 
   // The program's files that its first frame does not need come after that frame

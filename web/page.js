@@ -15,8 +15,9 @@
     zeltShown: function () {
       if (!Module.zeltFirstShow) {
         Module.zeltFirstShow = performance.now();
+        if (Module.zeltLoadingDone) Module.zeltLoadingDone();
         status.textContent = '';
-        if (Module.zeltFetchLater) Module.zeltFetchLater();
+        if (Module.zeltFetchLater) desktop.afterFirstPaint(Module.zeltFetchLater);
       }
       Module.zeltShows = (Module.zeltShows || 0) + 1;
     },

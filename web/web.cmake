@@ -61,12 +61,12 @@ add_dependencies(photometry asyncify_list)
 # first frame does not need (the title picture, the help texts, the star fields)
 # follows it: web/build_page.py puts those files beside the page, and the page
 # fetches them once its first frame is shown, holding input until they are there.
-target_link_options(photometry PRIVATE ${ZELT_PAGE_LINK} -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+target_link_options(photometry PRIVATE ${ZELT_PAGE_LINK} "SHELL:--extern-pre-js ${CMAKE_SOURCE_DIR}/web/compile_hint.js" -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
   "-sASYNCIFY_ONLY=[\"@asyncify_functions\"]" --profiling-funcs
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data"
   "SHELL:--exclude-file */zeltlogo.bmp" "SHELL:--exclude-file */cygnalab.bmp" "SHELL:--exclude-file */*.md"
   "SHELL:--exclude-file */cygnal16.bmp" "SHELL:--exclude-file */*.hlp" "SHELL:--exclude-file */*.DAT")
-set_target_properties(photometry PROPERTIES LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_BINARY_DIR}/asyncify_functions")
+set_target_properties(photometry PROPERTIES LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/compile_hint.js;${CMAKE_BINARY_DIR}/asyncify_functions")
 add_custom_command(TARGET photometry POST_BUILD
   COMMAND Python3::Interpreter ${CMAKE_SOURCE_DIR}/web/asyncify_list.py check ${CMAKE_BINARY_DIR}/photometry.wasm
   COMMAND ${ZELT_WASM_OPT} --strip-debug --strip-producers --mvp-features ${CMAKE_BINARY_DIR}/photometry.wasm

@@ -160,6 +160,34 @@ const sleep = ms => new Promise(r => setTimeout(r, ms));
   const after = await page.evaluate(() => Array.from(Module.zeltReadFile('/work/PHOTOPTS.INI')));
   check(JSON.stringify(after) === JSON.stringify(saved), 'a reload keeps the instructor\'s options');
 
+  // The loading bar: none on a quick load, once the first picture is there; on a slow
+  // line (2 Mbit/s, a fresh context: no offline copy) it counts the bytes come so far.
+  await sleep(300);
+  check(await page.evaluate(() => document.getElementById('status').textContent === ''),
+        'no loading bar once the first picture is there');
+  const slow = await browser.createBrowserContext();
+  const slowPage = await slow.newPage();
+  await slowPage.setViewport({ width: 700, height: 520 });
+  const net = await slowPage.target().createCDPSession();
+  await net.send('Network.enable');
+  await net.send('Network.emulateNetworkConditions',
+                 { offline: false, latency: 20, downloadThroughput: 2e6 / 8, uploadThroughput: 2e6 / 8 });
+  await slowPage.goto(url, { waitUntil: 'domcontentloaded' });
+  await sleep(700);
+  const bar = await slowPage.evaluate(() => {
+    const label = document.getElementById('zelt-progress-text');
+    return { bar: !!document.getElementById('zelt-progress'), label: label ? label.textContent : '',
+             first: !!(window.Module && Module.zeltFirstShow) };
+  });
+  const counted = /^Loading\.\.\. (\d+) KB of (\d+) KB$/.exec(bar.label);
+  check(bar.first || (bar.bar && counted && Number(counted[1]) < Number(counted[2])),
+        'a slow load shows the bytes come so far: ' + JSON.stringify(bar));
+  await waitFor('the first picture on a slow line', () => slowPage.evaluate(() => window.Module && Module.zeltFirstShow), 60000);
+  await sleep(400);
+  check(await slowPage.evaluate(() => document.getElementById('status').textContent === ''),
+        'the loading bar goes with the first picture');
+  await slow.close();
+
   await closeBrowser(browser);
   process.exit(failures ? 1 : 0);
 })().catch(e => { console.error(e); process.exit(1); });
