@@ -93,6 +93,8 @@ try:
             page_bytes.append(int(row[1]))
             times.setdefault('page_first_frame', []).append(float(row[2]))
             times.setdefault('one_canvas_first_frame', []).append(float(row[3]))
+            if len(row) > 4:
+                times.setdefault('one_canvas_fresh_first_frame', []).append(float(row[4]))
 except FileNotFoundError:
     pass
 
@@ -125,6 +127,7 @@ rows = [
     ("start to window mapped", "program_start", "a bare Qt window", "bare_start", 1.2),
     ("start to window mapped", "program_start", "a bare Qt window with a menu bar", "menu_bar_start", None),
     ("page: start to first frame", "page_first_frame", "a one-canvas page", "one_canvas_first_frame", 100 / 43),
+    ("page: start to first frame", "page_first_frame", "a one-canvas page in a browser of its own", "one_canvas_fresh_first_frame", 100 / 43),
 ]
 print(f"| measure | now (median, min-max) | reference | reference now | ratio (median) | goal ratio |")
 print("|---|---|---|---|---|---|")

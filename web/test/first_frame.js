@@ -1,10 +1,11 @@
 // What the page costs before its first frame, in headless Chromium: the bytes it
 // fetched (as they came over the wire: the server sends gzip) until the program
 // showed its first picture, and the time to that picture; beside it the same time
-// for a page of one canvas drawn by a script, served by the same server. Each run
-// is a fresh browser with an empty cache.
+// for a page of one canvas drawn by a script, served by the same server: once in the
+// page's browser after it, and once in a browser of its own. Each run is a fresh
+// browser with an empty cache.
 // Usage: node first_frame.js <page-url> <reference-url> <chromium> <out-dir> [runs]
-//   prints one line per run: "first_frame,<bytes>,<ms>,<reference ms>"
+//   prints one line per run: "first_frame,<bytes>,<ms>,<reference ms>,<reference ms, fresh browser>"
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -68,7 +69,24 @@ async function one() {
     await reference.setViewport({ width: 700, height: 520 });
     await reference.goto(referenceUrl, { waitUntil: 'domcontentloaded' });
     const referenceFirst = await waitFor(reference, () => window.firstFrame, 10000);
-    return { bytes: transfer.bytes, files: transfer.files, ms: first, referenceMs: referenceFirst, encodings };
+    return { bytes: transfer.bytes, files: transfer.files, ms: first, referenceMs: referenceFirst,
+             freshReferenceMs: await freshReference(), encodings };
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// The one-canvas page alone in a fresh browser, as the program's page is measured: the
+// reference above comes after the page, in a browser whose fonts and script engine
+// the page has started already.
+async function freshReference() {
+  const { browser, profile } = await fresh();
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 700, height: 520 });
+    await page.goto(referenceUrl, { waitUntil: 'domcontentloaded' });
+    return await waitFor(page, () => window.firstFrame, 10000);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
@@ -95,7 +113,7 @@ const TRIES = 3;
       for (const [name, transfer, body, start, end] of r.files)
         console.error(`  ${name}: ${transfer} bytes (${body} body), ${start.toFixed(0)}-${end.toFixed(0)} ms`);
     }
-    console.log(`first_frame,${r.bytes},${r.ms.toFixed(1)},${r.referenceMs.toFixed(1)}`);
+    console.log(`first_frame,${r.bytes},${r.ms.toFixed(1)},${r.referenceMs.toFixed(1)},${r.freshReferenceMs.toFixed(1)}`);
   }
   if (failures) {
     console.error(`${failures} of ${runs} runs failed`);

@@ -2,7 +2,7 @@
 # The page's first frame: the bytes fetched before it (gzip, as a plain static server
 # sends them) and the time to it, beside a one-canvas page's, in headless Chromium.
 # Usage: web/test/first_frame.sh [runs]   (after scripts/web.sh --build-only; prints
-#        "first_frame,<bytes>,<ms>,<reference ms>" per run, the files on stderr)
+#        "first_frame,<bytes>,<ms>,<reference ms>,<fresh reference ms>" per run, the files on stderr)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 here="$root/web/test"
