@@ -37,7 +37,10 @@ set(ZELT_WEB_LINK -sPRINTF_LONG_DOUBLE=1 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 
 # without Asyncify (web/asyncify_list.py). Every other function stays as it is, a
 # quarter of the wasm. The page's program is linked with its function names, checked
 # to have every one of those functions instrumented, and then loses the names.
-set(ZELT_PAGE_LINK -sPRINTF_LONG_DOUBLE=1 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576 -Oz -sENVIRONMENT=web
+# It is linked at -Os, not -Oz: at -Oz the C library's memcpy, memmove, memset and
+# memcmp go one byte at a time, and the first frame alone copies and fills a few
+# megabytes of pixels (5 ms of it; the -Os library costs 7 KB of gzip).
+set(ZELT_PAGE_LINK -sPRINTF_LONG_DOUBLE=1 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576 -Os -sENVIRONMENT=web
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js" -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString)
 add_executable(photometry_calls ${CMAKE_SOURCE_DIR}/src/shell/main.cpp)
 target_link_libraries(photometry_calls PRIVATE zelt_ui)
