@@ -52,45 +52,44 @@ function transferBefore(first) {
   return { bytes, files };
 }
 
-async function one() {
+// A fresh browser for work(browser), closed and its profile removed afterwards.
+async function inFreshBrowser(work) {
   const { browser, profile } = await fresh();
   try {
-    const page = await browser.newPage();
-    await page.setViewport({ width: 700, height: 520 });
-    await page.goto(url, { waitUntil: 'domcontentloaded' });
-    const first = await waitFor(page, () => window.Module && Module.zeltFirstShow, 30000);
-    const transfer = await page.evaluate(transferBefore, first);
-    const encodings = await page.evaluate(async () => {
-      const r = await fetch('photometry.wasm', { cache: 'no-store' });
-      return r.headers.get('content-encoding');
-    });
-
-    const reference = await browser.newPage();
-    await reference.setViewport({ width: 700, height: 520 });
-    await reference.goto(referenceUrl, { waitUntil: 'domcontentloaded' });
-    const referenceFirst = await waitFor(reference, () => window.firstFrame, 10000);
-    return { bytes: transfer.bytes, files: transfer.files, ms: first, referenceMs: referenceFirst,
-             freshReferenceMs: await freshReference(), encodings };
+    return await work(browser);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 
-// The one-canvas page alone in a fresh browser, as the program's page is measured: the
-// reference above comes after the page, in a browser whose fonts and script engine
-// the page has started already.
-async function freshReference() {
-  const { browser, profile } = await fresh();
-  try {
-    const page = await browser.newPage();
-    await page.setViewport({ width: 700, height: 520 });
-    await page.goto(referenceUrl, { waitUntil: 'domcontentloaded' });
-    return await waitFor(page, () => window.firstFrame, 10000);
-  } finally {
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+// A new tab of the page's size opened on address; the time its first frame was stamped.
+async function firstFrameOf(browser, address, stamped, ms) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 700, height: 520 });
+  await page.goto(address, { waitUntil: 'domcontentloaded' });
+  return { page, first: await waitFor(page, stamped, ms) };
+}
+const programStamp = () => window.Module && Module.zeltFirstShow;
+const referenceStamp = () => window.firstFrame;
+
+async function one() {
+  const run = await inFreshBrowser(async browser => {
+    const { page, first } = await firstFrameOf(browser, url, programStamp, 30000);
+    const transfer = await page.evaluate(transferBefore, first);
+    const encodings = await page.evaluate(async () => {
+      const r = await fetch('photometry.wasm', { cache: 'no-store' });
+      return r.headers.get('content-encoding');
+    });
+    const reference = await firstFrameOf(browser, referenceUrl, referenceStamp, 10000);
+    return { bytes: transfer.bytes, files: transfer.files, ms: first, referenceMs: reference.first, encodings };
+  });
+  // The one-canvas page alone in a fresh browser, as the program's page is measured:
+  // the reference above comes after the page, in a browser whose fonts and script
+  // engine the page has started already. The page's browser is closed by then.
+  run.freshReferenceMs = await inFreshBrowser(async browser =>
+    (await firstFrameOf(browser, referenceUrl, referenceStamp, 10000)).first);
+  return run;
 }
 
 // A run that fails (a browser that does not start on a loaded machine, a page that
