@@ -68,12 +68,14 @@ std::string EnterWorkFolder(const zelt::CommandLine& options) {
     return "";
 }
 
+#if !defined(__EMSCRIPTEN__)
 // A path given on the command line, as seen from the folder the program was started in.
 std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
     const std::filesystem::path absolute = std::filesystem::absolute(zelt::HostPath(path), ec);
     return ec ? path : absolute.string();
 }
+#endif
 
 // The zoom the user chose last time (if the screen holds it), else the largest that
 // keeps the main window within about half the screen; each later choice is remembered.
@@ -111,6 +113,9 @@ int main(int argc, char** argv) {
         std::fputs(zelt::VersionText().c_str(), stdout);
         return 0;
     }
+    // The page starts the program on its own folder alone and has no command line to
+    // ask for the modes without a window: their code stays out of its download.
+#if !defined(__EMSCRIPTEN__)
     // The answer key needs no display: the working folder, then CSV to standard output.
     if (options.answerKey) {
         if (std::string error = EnterWorkFolder(options); !error.empty()) {
@@ -153,7 +158,6 @@ int main(int argc, char** argv) {
         }
         return zelt::RunMakeField(zelt::OptionsOfWorkFolder(), request, std::cout, std::cerr);
     }
-#if !defined(__EMSCRIPTEN__)  // in the browser the page is the display
     // Qt would abort without a display; say so in one line instead.
     if (!zelt::HasDisplay([](const char* name) { return std::getenv(name); })) {
         std::fprintf(stderr, "%s\n", zelt::NoDisplayMessage);
