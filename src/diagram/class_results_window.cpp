@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 #include <string_view>
 #include <utility>
 
@@ -244,9 +243,15 @@ bool ClassResultsWindow::AskFiles(plat::Window* owner, std::vector<std::string>&
         if (dialog.Execute() != plat::IdOk) return false;
         if (dialog.Finished) break;
     }
-    std::istringstream words(typed);
+    // The names are parted by blanks, tabs or line ends.
     files.clear();
-    for (std::string word; words >> word;) files.push_back(word);
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    for (std::size_t at = typed.find_first_not_of(blanks); at != std::string::npos;
+         at = typed.find_first_not_of(blanks, at)) {
+        const std::size_t end = std::min(typed.find_first_of(blanks, at), typed.size());
+        files.push_back(typed.substr(at, end - at));
+        at = end;
+    }
     return true;
 }
 

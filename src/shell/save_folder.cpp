@@ -1,6 +1,7 @@
 #include "shell/save_folder.h"
 
-#include <fstream>
+#include "core/csv_text.h"
+
 #include <string_view>
 #include <system_error>
 
@@ -20,12 +21,19 @@ bool IsFolder(const fs::path& p) {
     return fs::is_directory(p, ec);
 }
 
+// A user-dirs.dirs is a few lines; a larger file is not one.
+constexpr std::size_t UserDirsLimit = 1 << 20;
+
 // The value of XDG_DOCUMENTS_DIR in user-dirs.dirs: "$HOME/..." or an absolute path in quotes.
 fs::path DocumentsEntry(const fs::path& file, const fs::path& home) {
-    std::ifstream in(file);
-    std::string line;
+    std::string text, reason;
     fs::path found;
-    while (std::getline(in, line)) {
+    if (!ReadTextFile(file.string(), UserDirsLimit, text, reason)) return found;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
         constexpr std::string_view key = "XDG_DOCUMENTS_DIR=";
         std::size_t start = line.find_first_not_of(" \t");
         if (start == std::string::npos || line.compare(start, key.size(), key) != 0) continue;

@@ -132,5 +132,22 @@ TEST_F(ClassResultsMenu, TheInstructorSeesEachGroupTheClassAndSavesBoth) {
     EXPECT_TRUE(pt::ScriptUsedUp());
 }
 
+// The names typed are parted by any run of blanks, tabs or line ends; none is an empty name.
+TEST_F(ClassResultsMenu, TheFilesTypedArePartedByBlanks) {
+    MainWindow& main = OpenMain();
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"  ann.csv\tbob.csv   c?.csv \r\n", {"ann.csv", "bob.csv", "c?.csv"}},
+        {"one.csv", {"one.csv"}},
+        {" \t ", {}},
+    };
+    for (const auto& [typed, names] : cases) {
+        pt::ExpectDialog("FILENAME", {pt::Type(101, typed), pt::Press(1)});
+        std::vector<std::string> files{"earlier.csv"};
+        ASSERT_TRUE(ClassResultsWindow::AskFiles(&main, files)) << typed;
+        EXPECT_EQ(files, names) << typed;
+    }
+    EXPECT_TRUE(pt::ScriptUsedUp());
+}
+
 }  // namespace
 }  // namespace zelt
