@@ -102,6 +102,12 @@
       show();
     }
   };
+  // Once nothing is awaited any more (the program, its data, the browser's storage)
+  // there is no progress left to show. Without a status to report to, the runtime
+  // starts the program at once instead of a timer's turn later.
+  Module.monitorRunDependencies = function (left) {
+    if (left === 0) delete Module.setStatus;
+  };
   Module.onAbort = function (what) {
     fail('The program stopped (' + what + '). Reload the page to start it again.');
   };
