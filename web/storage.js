@@ -391,9 +391,15 @@
   store.catch(function () {});
   var opening = becomeWriter().then(function () { return store; });
   opening.catch(function () {});
+  // Whether an earlier build's folder is there is asked at once too: on a first visit
+  // the read below finds nothing and then needs that answer.
+  var there = null;
+  try {
+    there = self.indexedDB ? oldFolderThere() : null;
+  } catch (e) {}
   // What the store holds (and, when it holds nothing, what an earlier build's holds).
   var reading = opening.then(function (opened) {
-    var there = oldFolderThere();
+    there = there || oldFolderThere();
     return readRecords(opened).then(function (records) {
       if (records.keys.length) return { db: opened, records: records, old: [] };
       return readOldFolder(there).then(function (old) { return { db: opened, records: records, old: old }; });
