@@ -135,14 +135,19 @@
 
   // The folder as earlier builds stored it, taken over once when this store is empty:
   // its files, [path, bytes]. The demo data come with the page and are not taken.
-  // Whether the browser has that folder at all (asked beside the read of this store,
-  // so that a first visit does not wait for the answer after it).
+  // Whether the browser has that folder at all (asked at the start, beside the lock
+  // and the store, so that a first visit does not wait for the answer after its read).
   function oldFolderThere() {
-    var idb = self.indexedDB;
-    if (!idb.databases) return Promise.resolve(true);
-    return idb.databases().then(function (list) {
-      return list.some(function (d) { return d.name === OLD_DB; });
-    }).catch(function () { return false; });
+    try {
+      var idb = self.indexedDB;
+      if (!idb) return Promise.resolve(false);
+      if (!idb.databases) return Promise.resolve(true);
+      return idb.databases().then(function (list) {
+        return list.some(function (d) { return d.name === OLD_DB; });
+      }).catch(function () { return false; });
+    } catch (e) {
+      return Promise.resolve(false);  // no storage for this page at all
+    }
   }
   function readOldFolder(there) {
     var idb = self.indexedDB;
@@ -393,13 +398,9 @@
   opening.catch(function () {});
   // Whether an earlier build's folder is there is asked at once too: on a first visit
   // the read below finds nothing and then needs that answer.
-  var there = null;
-  try {
-    there = self.indexedDB ? oldFolderThere() : null;
-  } catch (e) {}
+  var there = oldFolderThere();
   // What the store holds (and, when it holds nothing, what an earlier build's holds).
   var reading = opening.then(function (opened) {
-    there = there || oldFolderThere();
     return readRecords(opened).then(function (records) {
       if (records.keys.length) return { db: opened, records: records, old: [] };
       return readOldFolder(there).then(function (old) { return { db: opened, records: records, old: old }; });

@@ -42,9 +42,9 @@ set(ZELT_WEB_LINK -sPRINTF_LONG_DOUBLE=1 -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 
 # megabytes of pixels (5 ms of it; the -Os library costs 7 KB of gzip).
 # The link's optimizer inlines a function called from one place only up to a modest
 # size, not whatever its size: the browser compiles each function of the wasm when it
-# is first called, the whole of it, and main() had grown to 68 KB holding every mode of
-# the command line (the answer key, the class results, ...) that the page never runs.
-# Before the first frame the browser now compiles 135 KB of code instead of 212 KB.
+# is first called, the whole of it, and main(), the page's loop and its drawing had
+# grown to functions of 13 to 68 KB, much of them never run (main() held every mode of
+# the command line). Before the first frame the browser compiled 212 KB, 135 KB after.
 set(ZELT_PAGE_LINK -sPRINTF_LONG_DOUBLE=1 -sALLOW_MEMORY_GROWTH=1 -sTOTAL_STACK=1048576 -Os -sENVIRONMENT=web
   -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=100
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js" -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString)

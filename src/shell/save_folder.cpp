@@ -1,9 +1,9 @@
 #include "shell/save_folder.h"
 
-#include "core/csv_text.h"
-
 #include <string_view>
 #include <system_error>
+
+#include "core/csv_text.h"
 
 namespace zelt {
 
